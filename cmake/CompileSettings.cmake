@@ -1,0 +1,16 @@
+# One place for the compile settings every target shares.
+option(SCRIVLET_WERROR "Treat warnings as errors" OFF)
+option(SCRIVLET_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+add_library(scrivlet_settings INTERFACE)
+target_compile_features(scrivlet_settings INTERFACE cxx_std_20)
+target_compile_options(scrivlet_settings INTERFACE -Wall -Wextra -Wpedantic -Wold-style-cast)
+target_compile_definitions(scrivlet_settings INTERFACE QT_NO_CAST_FROM_ASCII)
+if(SCRIVLET_WERROR)
+    target_compile_options(scrivlet_settings INTERFACE -Werror)
+endif()
+if(SCRIVLET_SANITIZE)
+    target_compile_options(scrivlet_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                       -fno-sanitize-recover=undefined)
+    target_link_options(scrivlet_settings INTERFACE -fsanitize=address,undefined)
+endif()

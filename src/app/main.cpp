@@ -1,0 +1,78 @@
+#include "AppPaths.h"
+#include "DiagnosticLog.h"
+#include "Tdm.h"
+#include "TfScrivlet.h"
+#include "WindowSystem.h"
+#include "dialogs/TfAbout.h"
+#include "dialogs/TfComment.h"
+#include "dialogs/TfDialog.h"
+#include "dialogs/TfEditCnt.h"
+#include "dialogs/TfEditTime.h"
+#include "dialogs/TfSelectApplication.h"
+
+#include <QApplication>
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+// Global input and foreign window titles need X; under Wayland the program runs through XWayland.
+bool usesX11()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    return platform.isEmpty() || platform.startsWith("xcb");
+}
+
+bool xDisplayReachable()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (usesX11()) {
+        if (!xDisplayReachable()) {
+            std::fprintf(stderr, "Scrivlet needs an X display, and none is reachable (DISPLAY is unset or its "
+                                 "server does not answer).\n");
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Scrivlet"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Scrivlet"));
+    // The tray keeps the program alive while the main window is hidden; closing it ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    DiagnosticLog::setUp(AppPaths::GetPath(AppPaths::ProgramFolder));
+
+    const std::unique_ptr<WindowSystem> windows = WindowSystem::create();
+    int exitCode = 0;
+    {
+        auto dm = std::make_unique<Tdm>();
+        auto fScrivlet = std::make_unique<TfScrivlet>(*dm, *windows);
+        auto fAbout = std::make_unique<TfAbout>();
+        auto fSelectApplication = std::make_unique<TfSelectApplication>();
+        auto fEditCnt = std::make_unique<TfEditCnt>();
+        auto fEditTime = std::make_unique<TfEditTime>();
+        auto fComment = std::make_unique<TfComment>();
+        auto fDialog = std::make_unique<TfDialog>();
+        fScrivlet->setForms({fAbout.get(), fSelectApplication.get(), fEditCnt.get(), fEditTime.get(),
+                             fComment.get(), fDialog.get()});
+
+        fScrivlet->show();
+        exitCode = app.exec();
+        // The main window goes first: its destruction removes the hooks.
+        fScrivlet.reset();
+    }
+    DiagnosticLog::finish();
+    return exitCode;
+}

@@ -1,0 +1,58 @@
+#include "HookLibrary.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+using HookFunction = void (*)(unsigned long);
+using UnhookFunction = void (*)();
+
+QString libraryPath()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/libScrivletHook.so");
+    return QFileInfo::exists(beside) ? beside : QStringLiteral("ScrivletHook");
+}
+} // namespace
+
+HookLibrary::HookLibrary(unsigned long window)
+    : window(window)
+{
+}
+
+HookLibrary::~HookLibrary()
+{
+    StopHooks();
+}
+
+bool HookLibrary::StartHooks()
+{
+    if (!hookLibrary.isLoaded()) {
+        hookLibrary.setFileName(libraryPath());
+        if (!hookLibrary.load())
+            return false;
+    }
+    auto setKeyHook = reinterpret_cast<HookFunction>(hookLibrary.resolve("SetKeyHook"));
+    auto hookMouse = reinterpret_cast<HookFunction>(hookLibrary.resolve("HookMouse"));
+    if (!setKeyHook || !hookMouse || !hookLibrary.resolve("DelKeyHook") || !hookLibrary.resolve("UnhookMouse")) {
+        hookLibrary.unload();
+        return false;
+    }
+    setKeyHook(window);
+    hookMouse(window);
+    return true;
+}
+
+void HookLibrary::StopHooks()
+{
+    if (!hookLibrary.isLoaded())
+        return;
+    auto delKeyHook = reinterpret_cast<UnhookFunction>(hookLibrary.resolve("DelKeyHook"));
+    if (!delKeyHook)
+        return;
+    delKeyHook();
+    auto unhookMouse = reinterpret_cast<UnhookFunction>(hookLibrary.resolve("UnhookMouse"));
+    if (!unhookMouse)
+        return;
+    unhookMouse();
+    hookLibrary.unload();
+}

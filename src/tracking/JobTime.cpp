@@ -1,0 +1,52 @@
+#include "JobTime.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+constexpr qint64 msPerDay = 86400000;
+
+// Milliseconds of the time of day; the multiplication runs in extended precision, the rounding is
+// the FPU's default, to nearest with ties to even.
+qint64 timeOfDayMs(double date)
+{
+    const qint64 ms = std::llrintl(static_cast<long double>(date) * static_cast<long double>(msPerDay));
+    return std::llabs(ms) % msPerDay;
+}
+
+QString hoursMinutes(qint64 hours, qint64 minutes, qint32 language)
+{
+    if (language == 0)
+        return QStringLiteral("%1 часов %2 минут").arg(hours).arg(minutes);
+    return QStringLiteral("%1 hours %2 minutes").arg(hours).arg(minutes);
+}
+} // namespace
+
+namespace JobTime {
+
+qint32 TimeToSec(double date)
+{
+    return static_cast<qint32>(timeOfDayMs(date) / 1000);
+}
+
+QString SecToTime(qint32 sec, qint32 language)
+{
+    return hoursMinutes(sec / 3600, (sec % 3600) / 60, language);
+}
+
+QString TimeToStr(double date, qint32 language)
+{
+    const qint64 ms = timeOfDayMs(date);
+    return hoursMinutes(ms / 3600000, (ms / 60000) % 60, language);
+}
+
+double RoundUp2(double v)
+{
+    // Two steps in extended precision, each rounded to nearest; then the nearest integer, ties to even.
+    long double x = static_cast<long double>(v) * 100.0L;
+    x = x + 0.5L;
+    const long double n = std::nearbyintl(x);
+    return static_cast<double>(n) / 100.0;
+}
+
+} // namespace JobTime

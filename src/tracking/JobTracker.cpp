@@ -1,0 +1,340 @@
+#include "JobTracker.h"
+
+#include "Clock.h"
+#include "InputHooks.h"
+#include "JobFigures.h"
+#include "JobHost.h"
+#include "JobTime.h"
+#include "WindowSystem.h"
+
+#include <QLocale>
+
+#include <exception>
+
+using JobTime::TimeToSec;
+
+namespace {
+// A notice that could not be shown ends the tick where it stands.
+struct TickAborted
+{
+};
+
+QString byLanguage(qint32 language, const QString& russian, const QString& english)
+{
+    return language == 0 ? russian : english;
+}
+} // namespace
+
+JobTracker::JobTracker(JobHost& host, InputHooks& hooks, WindowSystem& windows, QObject* parent)
+    : QObject(parent)
+    , host(host)
+    , hooks(hooks)
+    , windows(windows)
+    , decimalPoint(QLocale::system().decimalPoint())
+{
+    points.append(0);
+}
+
+QString JobTracker::noDocumentText(qint32 language)
+{
+    return byLanguage(language, QStringLiteral("Документ не выбран"), QStringLiteral("Document is not selected"));
+}
+
+void JobTracker::clearSeries()
+{
+    points.clear();
+    points.append(0);
+    Q_EMIT seriesReset();
+}
+
+void JobTracker::setSeries(const QList<qint32>& values)
+{
+    points = values;
+    if (points.isEmpty())
+        points.append(0);
+    Q_EMIT seriesReset();
+}
+
+void JobTracker::setTrayHint(const QString& text)
+{
+    if (hint == text)
+        return;
+    hint = text;
+    Q_EMIT trayHintChanged(hint);
+}
+
+void JobTracker::InitFlags()
+{
+    clearSeries();
+    job.isRunning = false;
+    job.isComplete = true;
+    job.isPaused = false;
+    job.isFinished = false;
+    job.currTime = 0;
+    job.currSec = 0;
+    job.mincnt = 0;
+    job.tekmin = 0;
+    job.pauseSec = 0;
+    job.inactivesec = 0;
+    job.cnt = 0;
+    values.lTime = QStringLiteral("-");
+    values.lSpeed = QStringLiteral("0");
+    values.lCnt = QStringLiteral("0");
+    values.lCost = QStringLiteral("0");
+    Q_EMIT labelsChanged();
+}
+
+void JobTracker::UpdateInfo(bool afterstate)
+{
+    job.currSec = TimeToSec(Clock::Now() - job.startTime);
+    values.lPlanEditCnt = QString::number(job.planCnt);
+    values.lPlanTime = JobTime::TimeToStr(job.planTime, job.language);
+    values.lTime = JobTime::SecToTime(job.lTimeSec, job.language);
+    values.lSpeed = JobFigures::revisionSpeedText(job.planCnt, job.currSec, job.language);
+    values.lCost = JobFigures::revisionDepthText(job.cnt, job.planCnt, job.language, decimalPoint);
+    setTrayHint(JobFigures::trayHint(values.lTime, job.language));
+    Q_EMIT labelsChanged();
+
+    if (!afterstate) {
+        const qint32 minute = (job.currSec - job.pauseSec) / 60;
+        if (minute != job.tekmin) {
+            job.tekmin = minute;
+            points.append(job.mincnt);
+            Q_EMIT pointAppended(static_cast<int>(points.size() - 1), job.mincnt);
+            job.mincnt = 0;
+        }
+    }
+}
+
+void JobTracker::aSelectDocumentExecute()
+{
+    QString title;
+    if (!host.chooseDocument(title))
+        return;
+    job.isContinue = false;
+    job.docSelected = true;
+    job.planCnt = 0;
+    job.planTime = 0;
+    values.lPlanTime = QStringLiteral("-");
+    values.lPlanEditCnt = QStringLiteral("0");
+    values.lApplicationName = title;
+    job.tekmin = 0;
+    job.mincnt = 0;
+    clearSeries();
+    InitFlags();
+    job.startTime = Clock::Now();
+    host.clearErrors();
+    host.localize();
+}
+
+void JobTracker::aEnterSizeExecute()
+{
+    qint32 size = job.planCnt;
+    if (host.enterSize(size))
+        job.planCnt = size;
+}
+
+void JobTracker::aEnterTimeExecute()
+{
+    double limit = job.planTime;
+    if (host.enterTime(limit))
+        job.planTime = limit;
+}
+
+void JobTracker::aStartExecute()
+{
+    // Without hooks nothing could be counted: the job stays as it is rather than seem to run.
+    if (!hooks.StartHooks()) {
+        host.reportHooksUnavailable();
+        return;
+    }
+    job.isContinue = true;
+    if (!job.isPaused) {
+        InitFlags();
+        job.startTime = Clock::Now();
+        job.is15Min = false;
+    } else {
+        job.pauseSec += TimeToSec(Clock::Now() - job.pauseTime);
+        host.saveState();
+    }
+    job.isPaused = false;
+    job.isRunning = true;
+    job.isComplete = false;
+    job.lastActionTime = Clock::Now();
+    host.sendToTray();
+    balloon = QStringLiteral("Scrivlet");
+    host.showBalloon(balloon,
+                     byLanguage(job.language, QStringLiteral("Таймер запущен"), QStringLiteral("The timer has started")));
+    host.localize();
+}
+
+void JobTracker::aPauseExecute()
+{
+    try {
+        hooks.StopHooks();
+        job.isContinue = true;
+        job.isRunning = false;
+        job.isPaused = true;
+        job.pauseTime = Clock::Now();
+        balloon = QStringLiteral("Scrivlet");
+        host.showBalloon(balloon, byLanguage(job.language, QStringLiteral("Таймер остановлен"),
+                                             QStringLiteral("The timer has stopped automatically")));
+        host.localize();
+    } catch (const std::exception&) {
+    }
+    host.saveState();
+}
+
+void JobTracker::aStopExecute()
+{
+    hooks.StopHooks();
+    try {
+        job.isContinue = false;
+        job.isRunning = false;
+        job.isComplete = true;
+        job.isPaused = false;
+        job.isFinished = true;
+        host.localize();
+    } catch (const std::exception&) {
+    }
+    host.saveState();
+}
+
+ActionStates JobTracker::ActionManager1Update(bool selectDocumentEnabled)
+{
+    ActionStates states;
+    if (!job.docSelected) {
+        states.selectDocument = selectDocumentEnabled;
+        const QString text = noDocumentText(job.language);
+        if (values.lApplicationName != text) {
+            values.lApplicationName = text;
+            Q_EMIT labelsChanged();
+        }
+        return states;
+    }
+    if (!job.isRunning) {
+        states.start = true;
+        states.pause = false;
+        states.stop = job.isPaused;
+    } else {
+        states.start = false;
+        states.pause = TimeToSec(job.planTime) == 0;
+        states.stop = true;
+    }
+    states.selectDocument = job.isComplete;
+    states.enterSize = job.isComplete;
+    states.enterTime = job.isComplete;
+    states.report = job.isComplete && job.isFinished;
+    return states;
+}
+
+void JobTracker::announce(const QString& text)
+{
+    setTrayHint(text);
+    host.showBalloon(balloon, text);
+}
+
+bool JobTracker::showNotice(const QString& text, int width)
+{
+    host.setNotice(text, width);
+    return host.execNotice();
+}
+
+void JobTracker::Timer1Timer()
+{
+    // Any failure ends the tick where it stands; the next one starts afresh.
+    try {
+        runTick();
+    } catch (const TickAborted&) {
+    } catch (const std::exception&) {
+    }
+}
+
+void JobTracker::runTick()
+{
+    const QString title = windows.foregroundTitle();
+    job.docActive = title == values.lApplicationName;
+    values.lCnt = QString::number(job.cnt);
+    values.lPlanEditCnt = QString::number(job.planCnt);
+    values.lPlanTime = JobTime::TimeToStr(job.planTime, job.language);
+    Q_EMIT labelsChanged();
+    const qint32 planSec = TimeToSec(job.planTime);
+    if (!job.isRunning)
+        return;
+
+    job.currSec = TimeToSec(Clock::Now() - job.startTime);
+    job.lTimeSec = job.currSec - job.pauseSec;
+
+    if (planSec - job.lTimeSec == warningSeconds && !job.is15Min) {
+        const QString text = byLanguage(job.language, QStringLiteral("Осталось 15 минут."), QStringLiteral("15 minutes left."));
+        announce(text);
+        host.setNotice(text, warningWidth);
+        host.saveState();
+        host.bringBack();
+        if (!host.execNotice())
+            throw TickAborted();
+        job.is15Min = true;
+    }
+
+    if (planSec != 0 && job.currSec - job.pauseSec >= planSec) {
+        const QString text = byLanguage(job.language, QStringLiteral("Время истекло"), QStringLiteral("Time is up!"));
+        announce(text);
+        aStopExecute();
+        host.setNotice(text, timeUpWidth);
+        host.saveState();
+        host.bringBack();
+        if (!host.execNotice())
+            throw TickAborted();
+    } else if (TimeToSec(Clock::Now() - job.lastActionTime) <= idleSeconds) {
+        UpdateInfo(false);
+    } else {
+        balloon = QStringLiteral("Scrivlet");
+        job.currSec = TimeToSec(Clock::Now() - job.startTime);
+        const QString text = byLanguage(job.language, QStringLiteral("Учет времени приостановлен. Текущее значение: "),
+                                        QStringLiteral("Time tracking is on hold. Time elapsed: "))
+            + JobTime::SecToTime(job.currSec - job.pauseSec, job.language);
+        announce(text);
+        job.isRunning = false;
+        job.isPaused = true;
+        hooks.StopHooks();
+        job.pauseTime = Clock::Now();
+        host.setNotice(text, idleWidth);
+        host.bringBack();
+        host.saveState();
+        if (!host.execNotice())
+            throw TickAborted();
+    }
+
+    if (TimeToSec(Clock::Now() - job.lastActionTime) > idleSeconds)
+        host.saveState();
+}
+
+bool JobTracker::activityGuard() const
+{
+    return job.docActive && job.isRunning && !job.isComplete;
+}
+
+void JobTracker::hookKey(quint32 wParam, quint32 lParam)
+{
+    if (!activityGuard())
+        return;
+    if (wParam == captureKey && lParam == captureFlags) {
+        host.captureError();
+        return;
+    }
+    ++job.cnt;
+    ++job.mincnt;
+    job.lastActionTime = Clock::Now();
+}
+
+void JobTracker::hookMouse()
+{
+    if (activityGuard())
+        job.lastActionTime = Clock::Now();
+}
+
+void JobTracker::activity()
+{
+    if (activityGuard())
+        job.lastActionTime = Clock::Now();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ActionStates.h"
+#include "JobState.h"
+#include "ValueLabels.h"
+
+#include <QList>
+#include <QObject>
+
+class InputHooks;
+class JobHost;
+class WindowSystem;
+
+// The main window's non-visual logic: the job state, its figures and chart, the job commands, the
+// once-a-second monitor and the input events. Runs on the UI thread only.
+class JobTracker : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint32 captureKey = 0x45;        // E
+    static constexpr quint32 captureFlags = 0x20120001; // Alt held, scan code 0x12, first key-down
+    static constexpr qint32 warningSeconds = 900;
+    static constexpr qint32 idleSeconds = 300;
+    static constexpr int warningWidth = 200;
+    static constexpr int timeUpWidth = 250;
+    static constexpr int idleWidth = 450;
+
+    JobTracker(JobHost& host, InputHooks& hooks, WindowSystem& windows, QObject* parent = nullptr);
+
+    JobState& state() { return job; }
+    const JobState& state() const { return job; }
+    const ValueLabels& labels() const { return values; }
+    ValueLabels& labels() { return values; }
+    // Y of each chart point; X is the index.
+    const QList<qint32>& series() const { return points; }
+    const QString& trayHint() const { return hint; }
+    const QString& balloonTitle() const { return balloon; }
+    bool documentInFront() const { return job.docActive; }
+
+    void InitFlags();
+    void UpdateInfo(bool afterstate);
+    // Replaces the chart, as a restored job does.
+    void setSeries(const QList<qint32>& values);
+
+    // The job commands.
+    void aSelectDocumentExecute();
+    void aEnterSizeExecute();
+    void aEnterTimeExecute();
+    void aStartExecute();
+    void aPauseExecute();
+    void aStopExecute();
+    // The enable rules; the select command keeps the given state while no document is chosen.
+    ActionStates ActionManager1Update(bool selectDocumentEnabled);
+
+    // The monitor, once a second.
+    void Timer1Timer();
+
+    // The hook library's messages.
+    void hookKey(quint32 wParam, quint32 lParam);
+    void hookMouse();
+    void activity();
+
+    static QString noDocumentText(qint32 language);
+
+Q_SIGNALS:
+    void labelsChanged();
+    void seriesReset();
+    void pointAppended(int x, int y);
+    void trayHintChanged(const QString& hint);
+
+private:
+    bool activityGuard() const;
+    void clearSeries();
+    void setTrayHint(const QString& text);
+    // Balloon with the given text, the tray hint set to it too.
+    void announce(const QString& text);
+    // Text and width into the notice dialog, then shown; false when the tick must end here.
+    bool showNotice(const QString& text, int width);
+    void runTick();
+
+    JobHost& host;
+    InputHooks& hooks;
+    WindowSystem& windows;
+    JobState job;
+    ValueLabels values;
+    QList<qint32> points;
+    QString hint = QStringLiteral("Scrivlet");
+    QString balloon = QStringLiteral("Korvina translate");
+    QString decimalPoint;
+};

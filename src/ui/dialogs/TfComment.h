@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ModalForm.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class TfComment : public ModalForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfComment(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button1 = nullptr;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ModalForm.h"
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+class TfEditCnt : public ModalForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfEditCnt(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QSpinBox* eCnt = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button1 = nullptr;
+};
