@@ -6,7 +6,8 @@
 class AppPaths
 {
 public:
-    enum Mode {
+    enum Mode
+    {
         ProgramFolder = 1,
         DataFolder = 2,
     };

@@ -41,8 +41,8 @@ QString IniFile::save(const QString& path) const
     QByteArray data;
     for (const QString& line : lines)
         data += line.toUtf8() + '\n';
-    return SafeFile::write(path, data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                           | QFileDevice::ReadOther);
+    return SafeFile::write(
+        path, data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
 int IniFile::findSection(const QString& section) const

@@ -39,8 +39,9 @@ int main(int argc, char* argv[])
 {
     if (usesX11()) {
         if (!xDisplayReachable()) {
-            std::fprintf(stderr, "Scrivlet needs an X display, and none is reachable (DISPLAY is unset or its "
-                                 "server does not answer).\n");
+            std::fprintf(stderr,
+                         "Scrivlet needs an X display, and none is reachable (DISPLAY is unset or its "
+                         "server does not answer).\n");
             return 1;
         }
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -65,8 +66,8 @@ int main(int argc, char* argv[])
         auto fEditTime = std::make_unique<TfEditTime>();
         auto fComment = std::make_unique<TfComment>();
         auto fDialog = std::make_unique<TfDialog>();
-        fScrivlet->setForms({fAbout.get(), fSelectApplication.get(), fEditCnt.get(), fEditTime.get(),
-                             fComment.get(), fDialog.get()});
+        fScrivlet->setForms(
+            {fAbout.get(), fSelectApplication.get(), fEditCnt.get(), fEditTime.get(), fComment.get(), fDialog.get()});
 
         fScrivlet->show();
         exitCode = app.exec();

@@ -163,8 +163,8 @@ void JobTracker::aStartExecute()
     job.lastActionTime = Clock::Now();
     host.sendToTray();
     balloon = QStringLiteral("Scrivlet");
-    host.showBalloon(balloon,
-                     byLanguage(job.language, QStringLiteral("Таймер запущен"), QStringLiteral("The timer has started")));
+    host.showBalloon(
+        balloon, byLanguage(job.language, QStringLiteral("Таймер запущен"), QStringLiteral("The timer has started")));
     host.localize();
 }
 
@@ -177,8 +177,9 @@ void JobTracker::aPauseExecute()
         job.isPaused = true;
         job.pauseTime = Clock::Now();
         balloon = QStringLiteral("Scrivlet");
-        host.showBalloon(balloon, byLanguage(job.language, QStringLiteral("Таймер остановлен"),
-                                             QStringLiteral("The timer has stopped automatically")));
+        host.showBalloon(balloon,
+                         byLanguage(job.language, QStringLiteral("Таймер остановлен"),
+                                    QStringLiteral("The timer has stopped automatically")));
         host.localize();
     } catch (const std::exception&) {
     }
@@ -266,7 +267,8 @@ void JobTracker::runTick()
     job.lTimeSec = job.currSec - job.pauseSec;
 
     if (planSec - job.lTimeSec == warningSeconds && !job.is15Min) {
-        const QString text = byLanguage(job.language, QStringLiteral("Осталось 15 минут."), QStringLiteral("15 minutes left."));
+        const QString text
+            = byLanguage(job.language, QStringLiteral("Осталось 15 минут."), QStringLiteral("15 minutes left."));
         announce(text);
         host.setNotice(text, warningWidth);
         host.saveState();

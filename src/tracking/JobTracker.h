@@ -18,7 +18,7 @@ class JobTracker : public QObject
     Q_OBJECT
 
 public:
-    static constexpr quint32 captureKey = 0x45;        // E
+    static constexpr quint32 captureKey = 0x45; // E
     static constexpr quint32 captureFlags = 0x20120001; // Alt held, scan code 0x12, first key-down
     static constexpr qint32 warningSeconds = 900;
     static constexpr qint32 idleSeconds = 300;
