@@ -1,5 +1,6 @@
 #include "AppPaths.h"
 #include "DiagnosticLog.h"
+#include "JobTracker.h"
 #include "Tdm.h"
 #include "TfScrivlet.h"
 #include "WindowSystem.h"
@@ -66,6 +67,8 @@ int main(int argc, char* argv[])
         auto fEditTime = std::make_unique<TfEditTime>();
         auto fComment = std::make_unique<TfComment>();
         auto fDialog = std::make_unique<TfDialog>();
+        fSelectApplication->setWindowSystem(windows.get());
+        fAbout->setLanguageSource([&fScrivlet] { return fScrivlet ? fScrivlet->tracker().state().language : 0; });
         fScrivlet->setForms(
             {fAbout.get(), fSelectApplication.get(), fEditCnt.get(), fEditTime.get(), fComment.get(), fDialog.get()});
 

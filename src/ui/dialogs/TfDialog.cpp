@@ -2,15 +2,25 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+
+namespace {
+constexpr int clientHeight = 75;
+} // namespace
 
 TfDialog::TfDialog(QWidget* parent)
     : ModalForm(parent)
 {
     setWindowTitle(QStringLiteral("Scrivlet"));
-    Label1 = new QLabel(this);
+    setFixedSize(251, clientHeight);
+
+    Label1 = makeLabel(QString(), 12, 10);
     Button1 = makeButton(QStringLiteral("Закрыть"), mrCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(Button1);
+    makeButtonPanel(35, {Button1});
+}
+
+void TfDialog::setNotice(const QString& text, int width)
+{
+    Label1->setText(text);
+    Label1->adjustSize();
+    setFixedSize(width, clientHeight);
 }

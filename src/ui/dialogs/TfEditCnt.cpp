@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <limits>
 
@@ -11,14 +10,16 @@ TfEditCnt::TfEditCnt(QWidget* parent)
     : ModalForm(parent)
 {
     setWindowTitle(QStringLiteral("Задать объем редактирования"));
-    Label1 = new QLabel(QStringLiteral("Введите количество символов редактируемого текста с пробелами:"), this);
+    setFixedSize(502, 70);
+
+    Label1 = makeLabel(QStringLiteral("Введите количество символов редактируемого текста с пробелами:"), 21, 8);
     eCnt = new QSpinBox(this);
+    // No limits of its own: any signed 32-bit size the caller holds can be shown and handed back.
     eCnt->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    eCnt->setSingleStep(1);
+    eCnt->setGeometry(384, 8, 97, eCnt->sizeHint().height());
+
     Button2 = makeButton(QStringLiteral("Применить"), mrOk);
     Button1 = makeButton(QStringLiteral("Отмена"), mrCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(eCnt);
-    layout->addWidget(Button2);
-    layout->addWidget(Button1);
+    makeButtonPanel(35, {Button2, Button1});
 }

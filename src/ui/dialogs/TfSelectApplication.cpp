@@ -1,18 +1,103 @@
 #include "TfSelectApplication.h"
 
+#include "StandardMessage.h"
+#include "WindowSystem.h"
+
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+// Rows of one fixed height, whatever the font asks for.
+class FixedHeightDelegate : public QStyledItemDelegate
+{
+public:
+    FixedHeightDelegate(int height, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , height(height)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height};
+    }
+
+private:
+    int height;
+};
+} // namespace
 
 TfSelectApplication::TfSelectApplication(QWidget* parent)
     : ModalForm(parent)
 {
     setWindowTitle(QStringLiteral("Выберите приложение"));
+    resize(635, 300);
+
     cxListBox1 = new QListWidget(this);
+    cxListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxListBox1->setUniformItemSizes(true);
+    cxListBox1->setTextElideMode(Qt::ElideNone);
+    cxListBox1->setItemDelegate(new FixedHeightDelegate(13, cxListBox1));
+    cxListBox1->viewport()->installEventFilter(this);
+
     bSelect = makeButton(QStringLiteral("Выбрать"), mrOk);
     Button2 = makeButton(QStringLiteral("Отмена"), mrCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(cxListBox1);
-    layout->addWidget(bSelect);
-    layout->addWidget(Button2);
+    makeButtonPanel(36, {bSelect, Button2}, cxListBox1);
+}
+
+void TfSelectApplication::setWindowSystem(WindowSystem* windowSystem)
+{
+    windows = windowSystem;
+}
+
+void TfSelectApplication::showEvent(QShowEvent* event)
+{
+    // Filled before the window is mapped, so the chooser never lists itself.
+    if (!event->spontaneous())
+        FormShow();
+    ModalForm::showEvent(event);
+}
+
+void TfSelectApplication::FormShow()
+{
+    cxListBox1->clear();
+    if (windows) {
+        if (const std::optional<QStringList> titles = windows->topLevelTitles())
+            cxListBox1->addItems(*titles);
+        else
+            StandardMessage::show(QStringLiteral("1"));
+    }
+    const bool any = cxListBox1->count() > 0;
+    bSelect->setEnabled(any);
+    if (any)
+        cxListBox1->setCurrentRow(0);
+}
+
+void TfSelectApplication::cxListBox1DblClick()
+{
+    if (cxListBox1->count() > 0)
+        done(mrOk);
+}
+
+bool TfSelectApplication::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != cxListBox1->viewport())
+        return ModalForm::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        // Anywhere in the list, also below the last entry; the first click has already chosen the entry.
+        cxListBox1DblClick();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        // A click below the last entry keeps the entry chosen before instead of clearing the choice.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        return !cxListBox1->indexAt(mouse->position().toPoint()).isValid();
+    }
+    default:
+        return ModalForm::eventFilter(watched, event);
+    }
 }

@@ -4,7 +4,10 @@
 
 class QListWidget;
 class QPushButton;
+class WindowSystem;
 
+// The document chooser: the titles of the visible top-level windows, topmost first, filled anew every time
+// it is shown. Only the chosen title counts; the caller reads the current entry of cxListBox1 after OK.
 class TfSelectApplication : public ModalForm
 {
     Q_OBJECT
@@ -12,7 +15,20 @@ class TfSelectApplication : public ModalForm
 public:
     explicit TfSelectApplication(QWidget* parent = nullptr);
 
+    // Where the titles come from; without a window system the list stays empty.
+    void setWindowSystem(WindowSystem* windows);
+
+    void FormShow();
+    void cxListBox1DblClick();
+
     QListWidget* cxListBox1 = nullptr;
     QPushButton* bSelect = nullptr;
     QPushButton* Button2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    WindowSystem* windows = nullptr;
 };
