@@ -15,7 +15,10 @@ constexpr int buttonWidth = 75;
 ModalForm::ModalForm(QWidget* parent)
     : QDialog(parent)
 {
-    QFont font(QStringLiteral("Tahoma"));
+    // Without Tahoma, Liberation Sans keeps the designed layout: the prompts end before the edit fields,
+    // where the wider default sans-serif would run under them.
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     font.setPixelSize(11);
     setFont(font);
 }
