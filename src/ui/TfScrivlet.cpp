@@ -1,34 +1,83 @@
 #include "TfScrivlet.h"
 
 #include "AppPaths.h"
+#include "Clock.h"
 #include "HookLibrary.h"
 #include "HookMessageFilter.h"
+#include "ImageLists.h"
 #include "JobTracker.h"
+#include "LanguageCatalogue.h"
 #include "LanguageSettings.h"
+#include "NavBar.h"
 #include "Tdm.h"
 #include "WindowSystem.h"
+#include "dialogs/StandardMessage.h"
+#include "dialogs/TfAbout.h"
+#include "dialogs/TfComment.h"
 #include "dialogs/TfDialog.h"
 #include "dialogs/TfEditCnt.h"
 #include "dialogs/TfEditTime.h"
 #include "dialogs/TfSelectApplication.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
-#include <QMessageBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QValueAxis>
+#include <QWindow>
 
-#include "Clock.h"
+#include <cmath>
+#include <utility>
+
+namespace {
+constexpr int navBarWidth = NavBar::barWidth;
+constexpr int captionLeft = 7;
+constexpr int valueLeft = 277;
+constexpr int labelHeight = 17;
+
+QString catalogueText(const QString& key, qint32 lang)
+{
+    return LanguageCatalogue::text(key, lang).value_or(QString());
+}
+
+// The smallest of 1, 2, 5, 10, 20, 50 ... that keeps a span within the given number of steps.
+qreal niceStep(qreal span, int maxSteps)
+{
+    for (qreal base = 1;; base *= 10) {
+        for (int factor : {1, 2, 5}) {
+            if (base * factor * maxSteps >= span)
+                return base * factor;
+        }
+    }
+}
+
+QFont tahoma(bool bold = false)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    font.setBold(bold);
+    return font;
+}
+} // namespace
 
 TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
     : QWidget(parent)
@@ -37,30 +86,69 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
 {
     setObjectName(QStringLiteral("fScrivlet"));
     setWindowTitle(QStringLiteral("Scrivlet"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
-    setFixedSize(1137, 644);
+    setWindowIcon(ImageLists::ImageList1());
+    // Tahoma is rarely installed here; Liberation Sans is the closest in width, DejaVu the last resort.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    setFont(tahoma());
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+    // A fixed size: the frame cannot be dragged. Openbox then offers no maximise button either.
+    setFixedSize(clientWidth, clientHeight);
+    if (const QScreen* display = screen()) {
+        const QRect area = display->availableGeometry();
+        move(area.center() - QPoint(clientWidth / 2, clientHeight / 2));
+    }
 
     hooks = std::make_unique<HookLibrary>(winId());
     job = std::make_unique<JobTracker>(*this, *hooks, windows);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    createActions();
+    buildNavBar();
+
     cxPageControl1 = new QTabWidget(this);
-    layout->addSpacing(217);
-    layout->addWidget(cxPageControl1);
-    auto* common = new QWidget(cxPageControl1);
-    buildCommonTab(common);
-    cxPageControl1->addTab(common, QStringLiteral("Основные"));
-    cxPageControl1->addTab(new QWidget(cxPageControl1), QStringLiteral("Перечень ошибок"));
+    cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
+    cxPageControl1->setGeometry(navBarWidth, 0, clientWidth - navBarWidth, clientHeight);
+    cxPageControl1->setDocumentMode(false);
+    cxTabSheet1 = new QWidget;
+    cxTabSheet1->setObjectName(QStringLiteral("cxTabSheet1"));
+    cxTabSheet2 = new QWidget;
+    cxTabSheet2->setObjectName(QStringLiteral("cxTabSheet2"));
+    cxPageControl1->addTab(cxTabSheet1, LanguageCatalogue::design(QStringLiteral("cxTabSheet1")));
+    cxPageControl1->addTab(cxTabSheet2, LanguageCatalogue::design(QStringLiteral("cxTabSheet2")));
+    buildCommonTab();
+    buildErrorsTab();
+    cxPageControl1->setCurrentWidget(cxTabSheet1);
+
+    // The language buttons lie over the right end of the tab strip.
+    Button3 = new QPushButton(QStringLiteral("ENG"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setFixedSize(34, 20);
+    Button2 = new QPushButton(QStringLiteral("RUS"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setFixedSize(33, 20);
+    for (QPushButton* button : {Button3, Button2})
+        button->setAutoDefault(false);
+    connect(Button3, &QPushButton::clicked, this, &TfScrivlet::Button3Click);
+    connect(Button2, &QPushButton::clicked, this, &TfScrivlet::Button2Click);
+    Button3->move(width() - 66, 0);
+    Button2->move(width() - 33, 0);
+
+    buildTray();
 
     connect(job.get(), &JobTracker::labelsChanged, this, &TfScrivlet::showLabels);
     connect(job.get(), &JobTracker::seriesReset, this, &TfScrivlet::resetChart);
     connect(job.get(), &JobTracker::pointAppended, this, &TfScrivlet::appendChartPoint);
+    connect(job.get(), &JobTracker::trayHintChanged, TrayIcon1, &QSystemTrayIcon::setToolTip);
 
     hookFilter = std::make_unique<HookMessageFilter>(winId(), *job);
     QCoreApplication::instance()->installNativeEventFilter(hookFilter.get());
+
+    // The update pass of the action list: every time the event loop is about to wait.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TfScrivlet::ActionManager1Update);
 
     FormCreate();
 
@@ -88,75 +176,266 @@ QString TfScrivlet::GetPath(int mode) const
     return AppPaths::GetPath(mode);
 }
 
-void TfScrivlet::buildCommonTab(QWidget* page)
+void TfScrivlet::createActions()
 {
-    auto caption = [page](const QString& text, int top) {
-        auto* label = new QLabel(text, page);
-        QFont bold = label->font();
-        bold.setBold(true);
-        label->setFont(bold);
-        label->move(7, top);
+    auto make = [this](const char* name, int image) {
+        auto* action = new QAction(this);
+        const QString key = QString::fromLatin1(name);
+        action->setObjectName(key);
+        action->setText(LanguageCatalogue::design(key));
+        action->setIcon(ImageLists::ImageList2(image));
+        return action;
+    };
+    aClose = make("aClose", ImageLists::Exit);
+    aSelectDocument = make("aSelectDocument", ImageLists::Open);
+    aEnterSize = make("aEnterSize", ImageLists::Size);
+    aEnterTime = make("aEnterTime", ImageLists::Time);
+    aStart = make("aStart", ImageLists::Start);
+    aPause = make("aPause", ImageLists::Pause);
+    aStop = make("aStop", ImageLists::Stop);
+    aReport = make("aReport", ImageLists::Report);
+    aAbout = make("aAbout", ImageLists::Information);
+
+    // The program's own shortcuts: any window of the program with the focus, none behind a modal dialog.
+    const std::pair<QAction*, Qt::Key> shortcuts[] = {{aStart, Qt::Key_F5}, {aPause, Qt::Key_F6}, {aStop, Qt::Key_F7}};
+    for (const auto& [action, key] : shortcuts) {
+        action->setShortcut(QKeySequence(Qt::ALT | key));
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        addAction(action);
+    }
+
+    // Until the first update pass: what no document allows.
+    for (QAction* action : {aEnterSize, aEnterTime, aStart, aPause, aStop, aReport})
+        action->setEnabled(false);
+
+    connect(aClose, &QAction::triggered, this, &TfScrivlet::aCloseExecute);
+    connect(aSelectDocument, &QAction::triggered, job.get(), &JobTracker::aSelectDocumentExecute);
+    connect(aEnterSize, &QAction::triggered, job.get(), &JobTracker::aEnterSizeExecute);
+    connect(aEnterTime, &QAction::triggered, job.get(), &JobTracker::aEnterTimeExecute);
+    connect(aStart, &QAction::triggered, job.get(), &JobTracker::aStartExecute);
+    connect(aPause, &QAction::triggered, job.get(), &JobTracker::aPauseExecute);
+    connect(aStop, &QAction::triggered, job.get(), &JobTracker::aStopExecute);
+    connect(aAbout, &QAction::triggered, this, &TfScrivlet::aAboutExecute);
+    // The report command comes with the report; until then the action only follows its enable rule.
+}
+
+void TfScrivlet::buildNavBar()
+{
+    dxNavBar1 = new NavBar(this);
+    dxNavBar1->setObjectName(QStringLiteral("dxNavBar1"));
+    dxNavBar1->setGeometry(0, 0, navBarWidth, clientHeight);
+    dxNavBar1->addLink(aSelectDocument);
+    dxNavBar1->addLink(aEnterSize);
+    dxNavBar1->addLink(aEnterTime);
+    dxNavBar1->addSeparator();
+    dxNavBar1->addLink(aStart);
+    dxNavBar1->addLink(aPause);
+    dxNavBar1->addLink(aStop);
+    dxNavBar1->addSeparator();
+    dxNavBar1->addLink(aReport);
+    dxNavBar1->addSeparator();
+    dxNavBar1->addLink(aAbout);
+    dxNavBar1->addSeparator();
+    dxNavBar1->addLink(aClose);
+}
+
+void TfScrivlet::buildCommonTab()
+{
+    QWidget* page = cxTabSheet1;
+    const int valueWidth = cxPageControl1->width() - valueLeft - 12;
+    auto caption = [page](const char* name, int top) {
+        const QString key = QString::fromLatin1(name);
+        auto* label = new QLabel(LanguageCatalogue::design(key), page);
+        label->setObjectName(key);
+        label->setFont(tahoma(true));
+        label->setGeometry(captionLeft, top, valueLeft - captionLeft - 4, labelHeight);
         return label;
     };
-    auto value = [page](int left, int top) {
+    auto value = [page](const char* name, int left, int top, int width) {
         auto* label = new QLabel(QStringLiteral("-"), page);
-        label->move(left, top);
-        label->setMinimumWidth(600);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setGeometry(left, top, width, labelHeight);
         return label;
     };
-    caption(QStringLiteral("Название приложения:"), 3);
-    lApplicationName = value(7, 23);
-    caption(QStringLiteral("Запланированный объем редактирования:"), 46);
-    lPlanEditCnt = value(277, 46);
-    caption(QStringLiteral("Запланированное время работы:"), 69);
-    lPlanTime = value(277, 69);
-    caption(QStringLiteral("На работу с документом затрачено:"), 92);
-    lTime = value(277, 92);
-    caption(QStringLiteral("Количество нажатий:"), 115);
-    lCnt = value(277, 115);
-    caption(QStringLiteral("Оценка качества перевода:"), 138);
-    lCost = value(277, 138);
-    caption(QStringLiteral("Скорость редактирования:"), 161)->hide();
-    lSpeed = value(277, 161);
+    cApplicationName = caption("cApplicationName", 3);
+    lApplicationName = value("lApplicationName", captionLeft, 23, cxPageControl1->width() - 2 * captionLeft - 8);
+    cPlanVolume = caption("cPlanVolume", 46);
+    lPlanEditCnt = value("lPlanEditCnt", valueLeft, 46, valueWidth);
+    cPlanTime = caption("cPlanTime", 69);
+    lPlanTime = value("lPlanTime", valueLeft, 69, valueWidth);
+    cTime = caption("cTime", 92);
+    lTime = value("lTime", valueLeft, 92, valueWidth);
+    cCnt = caption("cCnt", 115);
+    lCnt = value("lCnt", valueLeft, 115, valueWidth);
+    cCost = caption("cCost", 138);
+    lCost = value("lCost", valueLeft, 138, valueWidth);
+    // Speed stays hidden, but its texts are kept up to date for the report.
+    cSpeed = caption("cSpeed", 161);
+    lSpeed = value("lSpeed", valueLeft, 161, valueWidth);
+    cSpeed->hide();
     lSpeed->hide();
 
     chartLine = new QLineSeries(page);
     Series1 = new QAreaSeries(chartLine);
-    Series1->setBrush(Qt::gray);
-    Series1->setPen(QPen(QColor(68, 102, 163)));
+    Series1->setObjectName(QStringLiteral("Series1"));
+    Series1->setBrush(QColor(0xc0, 0xc0, 0xc0));
+    Series1->setPen(QPen(QColor(68, 102, 163), 1));
+    Series1->setPointsVisible(false);
+
     auto* chart = new QChart;
     chart->addSeries(Series1);
     chart->legend()->hide();
-    chart->setTitle(QStringLiteral("Скорость редактирования символов в минуту"));
+    chart->setTitle(LanguageCatalogue::design(QStringLiteral("Chart1.title")));
+    chart->setTitleFont(tahoma());
+    chart->setTitleBrush(QColor(0x15, 0x42, 0x8b));
+    chart->setBackgroundRoundness(0);
+    chart->setDropShadowEnabled(false);
+    chart->setBackgroundBrush(palette().color(QPalette::Base));
+    chart->setBackgroundPen(Qt::NoPen);
+    chart->setMargins(QMargins(2, 0, 6, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setAnimationOptions(QChart::NoAnimation);
+
+    QFont axisFont = tahoma();
     axisX = new QValueAxis(chart);
-    axisX->setLabelFormat(QStringLiteral("%d"));
-    axisX->setTitleText(QStringLiteral("Минуты"));
+    axisX->setTitleText(LanguageCatalogue::design(QStringLiteral("Chart1.bottomAxis")));
     axisY = new QValueAxis(chart);
-    axisY->setLabelFormat(QStringLiteral("%d"));
-    axisY->setTitleText(QStringLiteral("Нажатия"));
+    axisY->setTitleText(LanguageCatalogue::design(QStringLiteral("Chart1.leftAxis")));
+    for (QValueAxis* axis : {axisX, axisY}) {
+        axis->setLabelFormat(QStringLiteral("%d"));
+        axis->setLabelsFont(axisFont);
+        axis->setTitleFont(axisFont);
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setMinorTickCount(0);
+        axis->setGridLineColor(QColor(0xdc, 0xdc, 0xdc));
+    }
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     Series1->attachAxis(axisX);
     Series1->attachAxis(axisY);
+
     Chart1 = new QChartView(chart, page);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setGeometry(3, 184, 497, 144);
-    Chart1->setEnabled(false);
+    Chart1->setRenderHint(QPainter::Antialiasing);
+    Chart1->setFrameShape(QFrame::NoFrame);
+    // The chart takes no mouse input: no zooming, no scrolling.
+    Chart1->setInteractive(false);
+    Chart1->setRubberBand(QChartView::NoRubberBand);
+    Chart1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Chart1->setFocusPolicy(Qt::NoFocus);
+}
+
+void TfScrivlet::buildErrorsTab()
+{
+    auto* pageLayout = new QVBoxLayout(cxTabSheet2);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+
+    auto* gridArea = new QWidget(cxTabSheet2);
+    auto* gridLayout = new QVBoxLayout(gridArea);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(0);
+    viewBand = new QLabel(gridArea);
+    viewBand->setObjectName(QStringLiteral("viewBand"));
+    viewBand->setAlignment(Qt::AlignCenter);
+    viewBand->setFixedHeight(21);
+    viewBand->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #9eb6ce; border-bottom-color: #8ca6c4;"
+                                           " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                           " stop:0 #f3f8fe, stop:1 #d8e6f7); color: #15428b; }"));
+    cxGrid1 = new QTableView(gridArea);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->verticalHeader()->hide();
+    gridLayout->addWidget(viewBand);
+    gridLayout->addWidget(cxGrid1, 1);
+    pageLayout->addWidget(gridArea, 1);
+
+    Panel1 = new QWidget(cxTabSheet2);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(41);
+    auto* buttons = new QHBoxLayout(Panel1);
+    buttons->setContentsMargins(4, 4, 4, 4);
+    buttons->setSpacing(4);
+    auto make = [this](const char* name) {
+        const QString key = QString::fromLatin1(name);
+        auto* button = new QPushButton(LanguageCatalogue::design(key), Panel1);
+        button->setObjectName(key);
+        button->setFixedSize(75, 33);
+        button->setAutoDefault(false);
+        return button;
+    };
+    Button8 = make("Button8");
+    Button7 = make("Button7");
+    Button6 = make("Button6");
+    Button9 = make("Button9");
+    buttons->addWidget(Button8);
+    buttons->addWidget(Button7);
+    buttons->addWidget(Button6);
+    buttons->addStretch(1);
+    buttons->addWidget(Button9);
+    pageLayout->addWidget(Panel1);
+}
+
+void TfScrivlet::buildTray()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto separator = [this](const char* name) {
+        PopupMenu1->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+    PopupMenu1->addAction(aSelectDocument);
+    PopupMenu1->addAction(aEnterSize);
+    PopupMenu1->addAction(aEnterTime);
+    separator("N11");
+    // Its own entry for the start command: the icon stays the stop image, caption and state follow aStart.
+    N6 = new QAction(ImageLists::ImageList2(ImageLists::Stop), aStart->text(), PopupMenu1);
+    N6->setObjectName(QStringLiteral("N6"));
+    N6->setEnabled(aStart->isEnabled());
+    connect(aStart, &QAction::changed, N6, [this] {
+        N6->setText(aStart->text());
+        N6->setEnabled(aStart->isEnabled());
+    });
+    connect(N6, &QAction::triggered, aStart, [this] { aStart->trigger(); });
+    PopupMenu1->addAction(N6);
+    PopupMenu1->addAction(aPause);
+    PopupMenu1->addAction(aStop);
+    separator("N12");
+    PopupMenu1->addAction(aReport);
+    separator("N13");
+    PopupMenu1->addAction(aAbout);
+    separator("N1");
+    PopupMenu1->addAction(aClose);
+
+    TrayIcon1 = new QSystemTrayIcon(ImageLists::ImageList1(), this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setToolTip(QStringLiteral("Scrivlet"));
+    TrayIcon1->setContextMenu(PopupMenu1);
+    // Tray hosts differ: some report a double click, others (tint2 on X11) a single click.
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
+            TrayIcon1DblClick();
+    });
+    TrayIcon1->show();
 }
 
 void TfScrivlet::showLabels()
 {
     const ValueLabels& values = job->labels();
     lApplicationName->setText(values.lApplicationName);
+    viewBand->setText(values.lApplicationName);
     lPlanEditCnt->setText(values.lPlanEditCnt);
     lPlanTime->setText(values.lPlanTime);
     lTime->setText(values.lTime);
     lCnt->setText(values.lCnt);
     lSpeed->setText(values.lSpeed);
     lCost->setText(values.lCost);
-    QPalette palette = lApplicationName->palette();
-    palette.setColor(QPalette::WindowText,
-                     job->documentInFront() ? QColor(0, 128, 0) : this->palette().color(QPalette::WindowText));
-    lApplicationName->setPalette(palette);
+    const QColor colour = job->documentInFront() ? QColor(0, 128, 0) : palette().color(QPalette::WindowText);
+    if (lApplicationName->palette().color(QPalette::WindowText) != colour) {
+        QPalette labelPalette = lApplicationName->palette();
+        labelPalette.setColor(QPalette::WindowText, colour);
+        lApplicationName->setPalette(labelPalette);
+    }
 }
 
 void TfScrivlet::resetChart()
@@ -167,19 +446,75 @@ void TfScrivlet::resetChart()
     for (qsizetype i = 0; i < ys.size(); ++i)
         points.append(QPointF(static_cast<qreal>(i), ys.at(i)));
     chartLine->replace(points);
-    axisX->setRange(0, qMax<qsizetype>(1, ys.size() - 1));
-    qint32 top = 1;
-    for (qint32 y : ys)
-        top = qMax(top, y);
-    axisY->setRange(0, top);
+    fitAxes();
 }
 
 void TfScrivlet::appendChartPoint(int x, int y)
 {
     chartLine->append(x, y);
-    axisX->setMax(qMax(1, x));
-    if (y > axisY->max())
-        axisY->setMax(y);
+    fitAxes();
+}
+
+void TfScrivlet::fitAxes()
+{
+    // Whole minutes and whole keystrokes: steps of at least 1, widened so the labels never crowd.
+    const QList<qint32>& ys = job->series();
+    const qreal right = qMax<qreal>(1, static_cast<qreal>(ys.size() - 1));
+    const qreal stepX = niceStep(right, 10);
+    axisX->setTickInterval(stepX);
+    axisX->setRange(0, std::ceil(right / stepX) * stepX);
+    qint32 peak = 1;
+    for (qint32 y : ys)
+        peak = qMax(peak, y);
+    const qreal stepY = niceStep(peak, 4);
+    axisY->setTickInterval(stepY);
+    axisY->setRange(0, std::ceil(peak / stepY) * stepY);
+}
+
+void TfScrivlet::ActionManager1Update()
+{
+    const ActionStates states = job->ActionManager1Update(aSelectDocument->isEnabled());
+    aSelectDocument->setEnabled(states.selectDocument);
+    aEnterSize->setEnabled(states.enterSize);
+    aEnterTime->setEnabled(states.enterTime);
+    aStart->setEnabled(states.start);
+    aPause->setEnabled(states.pause);
+    aStop->setEnabled(states.stop);
+    aReport->setEnabled(states.report);
+    aAbout->setEnabled(true);
+    aClose->setEnabled(true);
+}
+
+void TfScrivlet::ApplicationEvents1Minimize()
+{
+    TrayIcon1->setVisible(true);
+    sendToTray();
+}
+
+void TfScrivlet::TrayIcon1DblClick()
+{
+    bringBack();
+}
+
+void TfScrivlet::aAboutExecute()
+{
+    if (forms.fAbout)
+        forms.fAbout->exec();
+}
+
+void TfScrivlet::aCloseExecute()
+{
+    close();
+}
+
+void TfScrivlet::Button2Click()
+{
+    Localize(0);
+}
+
+void TfScrivlet::Button3Click()
+{
+    Localize(1);
 }
 
 void TfScrivlet::FormCreate()
@@ -189,6 +524,7 @@ void TfScrivlet::FormCreate()
     state.inSaveState = false;
     state.docSelected = false;
     job->labels().lApplicationName.clear();
+    viewBand->clear();
     job->InitFlags();
     dm.createTables();
 }
@@ -196,6 +532,7 @@ void TfScrivlet::FormCreate()
 void TfScrivlet::FormShow()
 {
     job->state().language = LanguageSettings::read(GetPath(AppPaths::ProgramFolder));
+    // The saved job and error list are restored here once the state file exists.
     Localize(job->state().language);
     job->UpdateInfo(true);
 }
@@ -222,18 +559,114 @@ void TfScrivlet::closeEvent(QCloseEvent* event)
         FormClose();
     }
     event->accept();
+    TrayIcon1->hide();
     QCoreApplication::quit();
+}
+
+void TfScrivlet::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Minimising sends the window to the tray, after the state change has run its course.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QMetaObject::invokeMethod(this, &TfScrivlet::ApplicationEvents1Minimize, Qt::QueuedConnection);
+}
+
+void TfScrivlet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The language buttons keep the top right corner.
+    if (Button3 && Button2) {
+        Button2->move(width() - Button2->width(), 0);
+        Button3->move(Button2->x() - Button3->width(), 0);
+        Button3->raise();
+        Button2->raise();
+    }
+    if (cxPageControl1)
+        cxPageControl1->setGeometry(navBarWidth, 0, width() - navBarWidth, height());
+    if (dxNavBar1)
+        dxNavBar1->setGeometry(0, 0, navBarWidth, height());
 }
 
 void TfScrivlet::Localize(qint32 lang)
 {
     job->state().language = lang;
+    if (LanguageCatalogue::applies(lang)) {
+        applyTexts(lang);
+        (lang == 0 ? Button2 : Button3)->setFocus();
+        Q_EMIT localized(lang);
+    }
     job->UpdateInfo(true);
+}
+
+void TfScrivlet::applyTexts(qint32 lang)
+{
+    auto text = [lang](const char* key) {
+        return catalogueText(QString::fromLatin1(key), lang);
+    };
+
+    aSelectDocument->setText(text("aSelectDocument"));
+    aEnterSize->setText(text("aEnterSize"));
+    aEnterTime->setText(text("aEnterTime"));
+    aStart->setText(text(job->state().isContinue ? "aStart.continue" : "aStart"));
+    aPause->setText(text("aPause"));
+    aStop->setText(text("aStop"));
+    aReport->setText(text("aReport"));
+    aAbout->setText(text("aAbout"));
+    aClose->setText(text("aClose"));
+
+    cApplicationName->setText(text("cApplicationName"));
+    cPlanVolume->setText(text("cPlanVolume"));
+    cPlanTime->setText(text("cPlanTime"));
+    cTime->setText(text("cTime"));
+    cSpeed->setText(text("cSpeed"));
+    cCnt->setText(text("cCnt"));
+    cCost->setText(text("cCost"));
+    Chart1->chart()->setTitle(text("Chart1.title"));
+    axisY->setTitleText(text("Chart1.leftAxis"));
+    axisX->setTitleText(text("Chart1.bottomAxis"));
+    cxPageControl1->setTabText(cxPageControl1->indexOf(cxTabSheet1), text("cxTabSheet1"));
+    cxPageControl1->setTabText(cxPageControl1->indexOf(cxTabSheet2), text("cxTabSheet2"));
+    Button8->setText(text("Button8"));
+    Button7->setText(text("Button7"));
+    Button6->setText(text("Button6"));
+    Button9->setText(text("Button9"));
+
+    if (TfEditCnt* dialog = forms.fEditCnt) {
+        dialog->setWindowTitle(text("fEditCnt"));
+        dialog->Label1->setText(text("fEditCnt.Label1"));
+        dialog->Button1->setText(text("fEditCnt.Button1"));
+        dialog->Button2->setText(text("fEditCnt.Button2"));
+    }
+    if (TfEditTime* dialog = forms.fEditTime) {
+        dialog->setWindowTitle(text("fEditTime"));
+        dialog->Label1->setText(text("fEditTime.Label1"));
+        dialog->Button1->setText(text("fEditTime.Button1"));
+        dialog->Button2->setText(text("fEditTime.Button2"));
+    }
+    if (TfAbout* dialog = forms.fAbout) {
+        dialog->setWindowTitle(text("fAbout"));
+        dialog->Button1->setText(text("fAbout.Button1"));
+    }
+    if (TfDialog* dialog = forms.fDialog)
+        dialog->Button1->setText(text("fDialog.Button1"));
+    if (TfComment* dialog = forms.fComment) {
+        dialog->setWindowTitle(text("fComment"));
+        dialog->Label1->setText(text("fComment.Label1"));
+        dialog->Button1->setText(text("fComment.Button1"));
+        dialog->Button2->setText(text("fComment.Button2"));
+    }
+    if (TfSelectApplication* dialog = forms.fSelectApplication) {
+        dialog->setWindowTitle(text("fSelectApplication"));
+        dialog->bSelect->setText(text("fSelectApplication.bSelect"));
+        dialog->Button2->setText(text("fSelectApplication.Button2"));
+    }
 }
 
 bool TfScrivlet::chooseDocument(QString& title)
 {
     auto* chooser = forms.fSelectApplication;
+    if (!chooser)
+        return false;
     chooser->hide();
     if (chooser->exec() != ModalForm::mrOk || !chooser->cxListBox1->currentItem())
         return false;
@@ -244,6 +677,8 @@ bool TfScrivlet::chooseDocument(QString& title)
 bool TfScrivlet::enterSize(qint32& planCnt)
 {
     auto* dialog = forms.fEditCnt;
+    if (!dialog)
+        return false;
     dialog->hide();
     dialog->eCnt->setValue(planCnt);
     if (dialog->exec() != ModalForm::mrOk)
@@ -255,6 +690,8 @@ bool TfScrivlet::enterSize(qint32& planCnt)
 bool TfScrivlet::enterTime(double& planTime)
 {
     auto* dialog = forms.fEditTime;
+    if (!dialog)
+        return false;
     dialog->hide();
     dialog->eTime->setTime(Clock::fromOleDate(planTime).time());
     if (dialog->exec() != ModalForm::mrOk)
@@ -273,17 +710,21 @@ void TfScrivlet::bringBack()
     windows.restoreAndRaise(windowHandle());
 }
 
-void TfScrivlet::showBalloon(const QString&, const QString&) {}
+void TfScrivlet::showBalloon(const QString& title, const QString& text)
+{
+    TrayIcon1->showMessage(title, text, QSystemTrayIcon::Information);
+}
 
 void TfScrivlet::setNotice(const QString& text, int width)
 {
-    forms.fDialog->Label1->setText(text);
-    forms.fDialog->resize(width, forms.fDialog->height());
+    if (forms.fDialog)
+        forms.fDialog->setNotice(text, width);
 }
 
 bool TfScrivlet::execNotice()
 {
-    if (forms.fDialog->isVisible())
+    // Already open: it has taken the new text and width, and the tick that opened it still waits there.
+    if (!forms.fDialog || forms.fDialog->isVisible())
         return false;
     forms.fDialog->exec();
     return true;
@@ -294,7 +735,10 @@ void TfScrivlet::localize()
     Localize(job->state().language);
 }
 
-void TfScrivlet::saveState() {}
+void TfScrivlet::saveState()
+{
+    // The job state file and the error store are written here once they exist.
+}
 
 void TfScrivlet::clearErrors()
 {
@@ -304,12 +748,16 @@ void TfScrivlet::clearErrors()
 void TfScrivlet::captureError()
 {
     bringBack();
+    cxPageControl1->setCurrentWidget(cxTabSheet2);
+    // The error editor with the clipboard pasted in opens here once it exists.
 }
 
 void TfScrivlet::reportHooksUnavailable()
 {
-    QMessageBox::critical(this, QStringLiteral("Scrivlet"),
-                          job->state().language == 0
-                              ? QStringLiteral("Нажатия не могут учитываться: библиотека перехвата ввода ScrivletHook не загружена.")
-                              : QStringLiteral("Keystrokes cannot be counted: the input hook library ScrivletHook could not be loaded."));
+    StandardMessage::show(job->state().language == 0
+                              ? QStringLiteral("Нажатия не могут учитываться: библиотека перехвата ввода "
+                                               "ScrivletHook не загружена.")
+                              : QStringLiteral("Keystrokes cannot be counted: the input hook library ScrivletHook "
+                                               "could not be loaded."),
+                          this);
 }

@@ -10,12 +10,18 @@
 class HookLibrary;
 class HookMessageFilter;
 class JobTracker;
+class NavBar;
+class QAction;
 class QAreaSeries;
 class QChart;
 class QChartView;
 class QLabel;
 class QLineSeries;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
 class QTabWidget;
+class QTableView;
 class QTimer;
 class QValueAxis;
 class Tdm;
@@ -27,6 +33,9 @@ class TfScrivlet : public QWidget, public JobHost
     Q_OBJECT
 
 public:
+    static constexpr int clientWidth = 1137;
+    static constexpr int clientHeight = 644;
+
     TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent = nullptr);
     ~TfScrivlet() override;
 
@@ -35,6 +44,17 @@ public:
     JobTracker& tracker() { return *job; }
     QString GetPath(int mode) const;
     void Localize(qint32 lang);
+
+    // The enable rules applied to the actions; runs whenever the event loop goes idle.
+    void ActionManager1Update();
+    // Minimising sends the window to the tray.
+    void ApplicationEvents1Minimize();
+    // The tray icon's double click (or click): brings the window back.
+    void TrayIcon1DblClick();
+    void aAboutExecute();
+    void aCloseExecute();
+    void Button2Click();
+    void Button3Click();
 
     // JobHost
     bool chooseDocument(QString& title) override;
@@ -51,6 +71,32 @@ public:
     void captureError() override;
     void reportHooksUnavailable() override;
 
+    // Actions, in the order they are declared.
+    QAction* aClose = nullptr;
+    QAction* aSelectDocument = nullptr;
+    QAction* aEnterSize = nullptr;
+    QAction* aEnterTime = nullptr;
+    QAction* aStart = nullptr;
+    QAction* aPause = nullptr;
+    QAction* aStop = nullptr;
+    QAction* aReport = nullptr;
+    QAction* aAbout = nullptr;
+
+    NavBar* dxNavBar1 = nullptr;
+    QTabWidget* cxPageControl1 = nullptr;
+    QWidget* cxTabSheet1 = nullptr;
+    QWidget* cxTabSheet2 = nullptr;
+    QPushButton* Button3 = nullptr; // ENG
+    QPushButton* Button2 = nullptr; // RUS
+
+    // Tab "Common".
+    QLabel* cApplicationName = nullptr;
+    QLabel* cPlanVolume = nullptr;
+    QLabel* cPlanTime = nullptr;
+    QLabel* cTime = nullptr;
+    QLabel* cCnt = nullptr;
+    QLabel* cCost = nullptr;
+    QLabel* cSpeed = nullptr;
     QLabel* lApplicationName = nullptr;
     QLabel* lPlanEditCnt = nullptr;
     QLabel* lPlanTime = nullptr;
@@ -58,20 +104,49 @@ public:
     QLabel* lCnt = nullptr;
     QLabel* lSpeed = nullptr;
     QLabel* lCost = nullptr;
+    QChartView* Chart1 = nullptr;
+    QAreaSeries* Series1 = nullptr;
+
+    // Tab "List of errors".
+    QTableView* cxGrid1 = nullptr;
+    // The header of the grid view's one band: the document's title.
+    QLabel* viewBand = nullptr;
+    QWidget* Panel1 = nullptr;
+    QPushButton* Button8 = nullptr; // add
+    QPushButton* Button7 = nullptr; // edit
+    QPushButton* Button6 = nullptr; // delete
+    QPushButton* Button9 = nullptr; // export
+
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    // The tray menu's start entry: follows aStart but keeps the stop icon of its own.
+    QAction* N6 = nullptr;
     QTimer* Timer1 = nullptr;
+
+Q_SIGNALS:
+    // The texts of a language were applied (0 or 1); later views add their own captions here.
+    void localized(qint32 lang);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
     void FormShow();
     void FormClose();
-    void buildCommonTab(QWidget* page);
+    void createActions();
+    void buildNavBar();
+    void buildCommonTab();
+    void buildErrorsTab();
+    void buildTray();
+    void applyTexts(qint32 lang);
     void showLabels();
     void resetChart();
     void appendChartPoint(int x, int y);
+    void fitAxes();
 
     Tdm& dm;
     WindowSystem& windows;
@@ -82,10 +157,7 @@ private:
     bool shown = false;
     bool closed = false;
 
-    QTabWidget* cxPageControl1 = nullptr;
-    QChartView* Chart1 = nullptr;
     QLineSeries* chartLine = nullptr;
-    QAreaSeries* Series1 = nullptr;
     QValueAxis* axisX = nullptr;
     QValueAxis* axisY = nullptr;
 };
