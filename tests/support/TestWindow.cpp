@@ -3,10 +3,12 @@
 // Prints its X window id on stdout once it is shown, and the text box's length at exit.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWindow>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -14,9 +16,16 @@
 
 int main(int argc, char* argv[])
 {
+    // Qt's xcb platform takes -title / --title for itself and removes it from the arguments: read it first.
+    QString title;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--title") == 0 || qstrcmp(argv[i], "-title") == 0)
+            title = QString::fromLocal8Bit(argv[i + 1]);
+    }
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption titleOption(QStringLiteral("title"), QStringLiteral("Window title."), QStringLiteral("title"));
+    const QCommandLineOption titleOption(QStringLiteral("title"), QStringLiteral("Window title."),
+                                         QStringLiteral("title"));
     const QCommandLineOption transientOption(QStringLiteral("transient-for"), QStringLiteral("Owner X window id."),
                                              QStringLiteral("id"));
     const QCommandLineOption minimizedOption(QStringLiteral("minimized"), QStringLiteral("Start minimised."));
@@ -26,27 +35,36 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     QPlainTextEdit editor;
-    editor.setWindowTitle(parser.value(titleOption));
+    editor.setWindowTitle(parser.isSet(titleOption) ? parser.value(titleOption) : title);
     editor.resize(400, 300);
-    const WId id = editor.winId();
-
-    if (parser.isSet(transientOption)) {
-        Display* display = XOpenDisplay(nullptr);
-        if (display) {
-            XSetTransientForHint(display, id, parser.value(transientOption).toULong(nullptr, 0));
-            XFlush(display);
-            XCloseDisplay(display);
-        }
-    }
+    // Qt names its windows only when it shows them: an unmapped window is a bare X window of our own.
+    auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    WId id = 0;
     if (parser.isSet(unmappedOption)) {
-        // Named but never shown: set the name on the native window directly.
-        editor.windowHandle()->setTitle(parser.value(titleOption));
+        if (display) {
+            id = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0, 0);
+            const QByteArray name = editor.windowTitle().toUtf8();
+            const auto* bytes = reinterpret_cast<const unsigned char*>(name.constData());
+            const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+            XChangeProperty(display, id, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8, PropModeReplace, bytes,
+                            static_cast<int>(name.size()));
+            XChangeProperty(display, id, XA_WM_NAME, utf8, 8, PropModeReplace, bytes, static_cast<int>(name.size()));
+        }
     } else if (parser.isSet(minimizedOption)) {
+        id = editor.winId();
         editor.showMinimized();
     } else {
+        id = editor.winId();
         editor.show();
         editor.activateWindow();
     }
+    // Qt's own connection keeps this in order with its requests: showing a window drops WM_TRANSIENT_FOR,
+    // so the hint is set after show().
+    if (parser.isSet(transientOption) && display)
+        XSetTransientForHint(display, id, parser.value(transientOption).toULong(nullptr, 0));
+    if (display)
+        XSync(display, False);
     std::printf("%lu\n", static_cast<unsigned long>(id));
     std::fflush(stdout);
     QObject::connect(&app, &QApplication::aboutToQuit,

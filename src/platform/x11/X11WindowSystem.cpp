@@ -1,8 +1,10 @@
 #include "X11WindowSystem.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QStringDecoder>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <xcb/xcb.h>
 
@@ -558,7 +560,12 @@ void X11WindowSystem::restoreAndRaise(QWindow* window)
 {
     if (!window)
         return;
+    const Qt::WindowStates before = window->windowStates();
     window->showNormal();
+    // A widget learns its state from the window system's reports, and the window system may not report a return
+    // from a minimise it never reported: tell the widget now, or it would go on believing it is minimised.
+    QWindowStateChangeEvent changed(before);
+    QCoreApplication::sendEvent(window, &changed);
     window->raise();
     window->requestActivate();
 #if QT_CONFIG(xcb)
