@@ -28,6 +28,8 @@ private Q_SLOTS:
     void listsTopFirstInStackingOrder();
     void cutsLongTitles_data();
     void cutsLongTitles();
+    void readsOlderTitleEncodings_data();
+    void readsOlderTitleEncodings();
     void filtersWindows_data();
     void filtersWindows();
     void foregroundFollowsFocus();
@@ -151,6 +153,39 @@ void TestX11WindowSystem::cutsLongTitles()
     QTRY_VERIFY_WITH_TIMEOUT(windows.topLevelTitles().value_or(QStringList()).contains(expected), deadline);
     focus(id);
     QTRY_COMPARE_WITH_TIMEOUT(windows.foregroundTitle(), expected, deadline);
+}
+
+void TestX11WindowSystem::readsOlderTitleEncodings_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("compound text") << QStringLiteral("8t") << QStringLiteral("Ёлка и café");
+    QTest::newRow("UTF-8") << QStringLiteral("8u") << QStringLiteral("Ёлка \u65e5\u672c");
+}
+
+// Clients that set only WM_NAME: the title as they encoded it.
+void TestX11WindowSystem::readsOlderTitleEncodings()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, title);
+    const QString placeholder = QStringLiteral("Encoding %1").arg(QString::fromLatin1(QTest::currentDataTag()));
+    const unsigned long id = open(placeholder);
+    QVERIFY(id);
+    QTRY_COMPARE_WITH_TIMEOUT(ours({placeholder}), QStringList{placeholder}, deadline);
+    const QString window = QString::number(id);
+    QCOMPARE(run(QStringLiteral("xprop"),
+                 {QStringLiteral("-id"), window, QStringLiteral("-remove"), QStringLiteral("_NET_WM_NAME")}),
+             0);
+    QProcess xprop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    xprop.setProcessEnvironment(environment);
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), window, QStringLiteral("-f"), QStringLiteral("WM_NAME"), format,
+                 QStringLiteral("-set"), QStringLiteral("WM_NAME"), title});
+    QVERIFY(xprop.waitForFinished(deadline));
+    QCOMPARE(xprop.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ours({title}), QStringList{title}, deadline);
 }
 
 void TestX11WindowSystem::filtersWindows_data()
