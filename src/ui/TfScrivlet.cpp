@@ -576,8 +576,8 @@ void TfScrivlet::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // The language buttons keep the top right corner.
     if (Button3 && Button2) {
-        Button2->move(width() - Button2->width(), 0);
-        Button3->move(Button2->x() - Button3->width(), 0);
+        Button3->move(width() - 66, 0);
+        Button2->move(width() - 33, 0);
         Button3->raise();
         Button2->raise();
     }

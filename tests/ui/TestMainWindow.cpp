@@ -1,0 +1,410 @@
+#include "FakeWindowSystem.h"
+#include "ImageLists.h"
+#include "JobTracker.h"
+#include "NavBar.h"
+#include "NavBarLink.h"
+#include "Tdm.h"
+#include "TfScrivlet.h"
+#include "dialogs/StandardMessage.h"
+#include "dialogs/TfAbout.h"
+#include "dialogs/TfComment.h"
+#include "dialogs/TfDialog.h"
+#include "dialogs/TfEditCnt.h"
+#include "dialogs/TfEditTime.h"
+#include "dialogs/TfSelectApplication.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <QEventLoop>
+
+#include <memory>
+
+namespace {
+// A turn of a real event loop that waits: the action list's update pass runs when the loop goes idle.
+void idlePass()
+{
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+// The main window on the offscreen platform with the real dialogs and a fake window system.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void layout_data();
+    void layout();
+    void commandBarFollowsActions();
+    void captionsByLanguage_data();
+    void captionsByLanguage();
+    void startCaptionFollowsContinue();
+    void enableRulesApplied_data();
+    void enableRulesApplied();
+    void shortcuts_data();
+    void shortcuts();
+    void documentLabelColour();
+    void minimiseSendsToTray();
+    void captureShowsErrorList();
+    void noticeAlreadyOpenTakesText();
+    void hooksUnavailableIsReported();
+
+private:
+    QWidget* child(const char* name) const { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
+
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<FakeWindowSystem> windows;
+    std::unique_ptr<TfScrivlet> window;
+    std::unique_ptr<TfAbout> fAbout;
+    std::unique_ptr<TfSelectApplication> fSelectApplication;
+    std::unique_ptr<TfEditCnt> fEditCnt;
+    std::unique_ptr<TfEditTime> fEditTime;
+    std::unique_ptr<TfComment> fComment;
+    std::unique_ptr<TfDialog> fDialog;
+};
+
+void TestMainWindow::init()
+{
+    dm = std::make_unique<Tdm>();
+    windows = std::make_unique<FakeWindowSystem>();
+    window = std::make_unique<TfScrivlet>(*dm, *windows);
+    fAbout = std::make_unique<TfAbout>();
+    fSelectApplication = std::make_unique<TfSelectApplication>();
+    fEditCnt = std::make_unique<TfEditCnt>();
+    fEditTime = std::make_unique<TfEditTime>();
+    fComment = std::make_unique<TfComment>();
+    fDialog = std::make_unique<TfDialog>();
+    window->setForms(
+        {fAbout.get(), fSelectApplication.get(), fEditCnt.get(), fEditTime.get(), fComment.get(), fDialog.get()});
+    // The monitor and the job commands are the tracker's and are tested there; here only what reaches them counts.
+    window->Timer1->stop();
+    for (QAction* action : {window->aStart, window->aPause, window->aStop})
+        QObject::disconnect(action, &QAction::triggered, &window->tracker(), nullptr);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    StandardMessage::setHandler({});
+    window.reset();
+    fDialog.reset();
+    fComment.reset();
+    fEditTime.reset();
+    fEditCnt.reset();
+    fSelectApplication.reset();
+    fAbout.reset();
+}
+
+void TestMainWindow::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("window") << QString() << QRect(0, 0, 1137, 644);
+    QTest::newRow("command bar") << QStringLiteral("dxNavBar1") << QRect(0, 0, 217, 644);
+    QTest::newRow("tabs") << QStringLiteral("cxPageControl1") << QRect(217, 0, 920, 644);
+    QTest::newRow("ENG") << QStringLiteral("Button3") << QRect(1071, 0, 34, 20);
+    QTest::newRow("RUS") << QStringLiteral("Button2") << QRect(1104, 0, 33, 20);
+    QTest::newRow("chart") << QStringLiteral("Chart1") << QRect(3, 184, 497, 144);
+}
+
+void TestMainWindow::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    if (name.isEmpty()) {
+        QCOMPARE(window->size(), geometry.size());
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Scrivlet"));
+        return;
+    }
+    QWidget* widget = window->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    QVERIFY(widget->isVisible());
+}
+
+void TestMainWindow::commandBarFollowsActions()
+{
+    const QList<QAction*> expected = {window->aSelectDocument, window->aEnterSize,
+                                      window->aEnterTime,      nullptr,
+                                      window->aStart,          window->aPause,
+                                      window->aStop,           nullptr,
+                                      window->aReport,         nullptr,
+                                      window->aAbout,          nullptr,
+                                      window->aClose};
+    const QList<NavBarLink*>& items = window->dxNavBar1->items();
+    QCOMPARE(items.size(), expected.size());
+    int lastTop = -1;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QCOMPARE(items.at(i) ? items.at(i)->action() : nullptr, expected.at(i));
+        if (!items.at(i))
+            continue;
+        QVERIFY(items.at(i)->y() > lastTop);
+        lastTop = items.at(i)->y();
+        QCOMPARE(items.at(i)->text(), expected.at(i)->text());
+        QCOMPARE(items.at(i)->isEnabled(), expected.at(i)->isEnabled());
+    }
+
+    // A click on a link runs its action; a disabled link does nothing.
+    NavBarLink* about = items.at(10);
+    QSignalSpy aboutRuns(window->aAbout, &QAction::triggered);
+    QTimer::singleShot(0, fAbout.get(), [this] { fAbout->done(ModalForm::mrCancel); });
+    QTest::mouseClick(about, Qt::LeftButton);
+    QCOMPARE(aboutRuns.count(), 1);
+    NavBarLink* stop = items.at(6);
+    QVERIFY(!stop->isEnabled());
+    QSignalSpy stopRuns(window->aStop, &QAction::triggered);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QCOMPARE(stopRuns.count(), 0);
+
+    window->Localize(1);
+    QCOMPARE(items.at(0)->text(), QStringLiteral("Select document..."));
+}
+
+void TestMainWindow::captionsByLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("focus");
+    // aEnterTime, tab 1, cCost, chart title, bottom axis, Button9, fEditCnt caption, fComment caption,
+    // fSelectApplication's bSelect.
+    QTest::newRow("Russian") << 0
+                             << QStringList{QStringLiteral("Задать лимит времени работы..."),
+                                            QStringLiteral("Общие"),
+                                            QStringLiteral("Глубина редактирования, %:"),
+                                            QStringLiteral("Количество значимых нажатий в минуту"),
+                                            QStringLiteral("Минуты"),
+                                            QStringLiteral("Экспорт"),
+                                            QStringLiteral("Задать объем редактируемого текста"),
+                                            QStringLiteral("Комментарии редактора"),
+                                            QStringLiteral("Выбрать")}
+                             << QStringLiteral("Button2");
+    QTest::newRow("English") << 1
+                             << QStringList{QStringLiteral("Enter time limit..."),
+                                            QStringLiteral("Common"),
+                                            QStringLiteral("Revision depth [%]:"),
+                                            QStringLiteral("Number of useful keystrokes per minute"),
+                                            QStringLiteral("Minutes"),
+                                            QStringLiteral("Export"),
+                                            QStringLiteral("Size of reviewed text "),
+                                            QStringLiteral("Editor\u2019s Notes"),
+                                            QStringLiteral("Select")}
+                             << QStringLiteral("Button3");
+    // Any other value leaves the texts in force (Russian here) and the focus where they were.
+    QTest::newRow("other value") << 2
+                                 << QStringList{QStringLiteral("Задать лимит времени работы..."),
+                                                QStringLiteral("Общие"),
+                                                QStringLiteral("Глубина редактирования, %:"),
+                                                QStringLiteral("Количество значимых нажатий в минуту"),
+                                                QStringLiteral("Минуты"),
+                                                QStringLiteral("Экспорт"),
+                                                QStringLiteral("Задать объем редактируемого текста"),
+                                                QStringLiteral("Комментарии редактора"),
+                                                QStringLiteral("Выбрать")}
+                                 << QStringLiteral("Button8");
+}
+
+void TestMainWindow::captionsByLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, focus);
+    window->Localize(0);
+    qobject_cast<QPushButton*>(child("Button8"))->setFocus();
+    window->Localize(language);
+
+    QCOMPARE(window->tracker().state().language, language);
+    const QStringList actual = {window->aEnterTime->text(),
+                                window->cxPageControl1->tabText(0),
+                                qobject_cast<QLabel*>(child("cCost"))->text(),
+                                window->Chart1->chart()->title(),
+                                window->Chart1->chart()->axes(Qt::Horizontal).first()->titleText(),
+                                qobject_cast<QPushButton*>(child("Button9"))->text(),
+                                fEditCnt->windowTitle(),
+                                fComment->windowTitle(),
+                                fSelectApplication->bSelect->text()};
+    QCOMPARE(actual, texts);
+    QCOMPARE(window->focusWidget()->objectName(), focus);
+    // Never touched: the caption and the language buttons.
+    QCOMPARE(window->windowTitle(), QStringLiteral("Scrivlet"));
+    QCOMPARE(window->Button3->text(), QStringLiteral("ENG"));
+}
+
+void TestMainWindow::startCaptionFollowsContinue()
+{
+    const QImage stopImage = ImageLists::ImageList2(ImageLists::Stop).pixmap(16).toImage();
+    window->tracker().state().isContinue = true;
+    window->Localize(1);
+    QCOMPARE(window->aStart->text(), QStringLiteral("Continue work"));
+    QCOMPARE(window->N6->text(), QStringLiteral("Continue work"));
+    window->Localize(0);
+    QCOMPARE(window->N6->text(), QStringLiteral("Возобновить работу"));
+    window->tracker().state().isContinue = false;
+    window->Localize(0);
+    QCOMPARE(window->N6->text(), QStringLiteral("Старт"));
+    // The tray entry keeps its own icon whatever the action shows.
+    QCOMPARE(window->N6->icon().pixmap(16).toImage(), stopImage);
+    QVERIFY(window->aStart->icon().pixmap(16).toImage() != stopImage);
+}
+
+void TestMainWindow::enableRulesApplied_data()
+{
+    QTest::addColumn<bool>("docSelected");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("finished");
+    // select, size, time, start, pause, stop, report
+    QTest::addColumn<QList<bool>>("enabled");
+    QTest::newRow("no document") << false << false << false
+                                 << QList<bool>{true, false, false, false, false, false, false};
+    QTest::newRow("ready") << true << false << false << QList<bool>{true, true, true, true, false, false, false};
+    QTest::newRow("running") << true << true << false << QList<bool>{false, false, false, false, true, true, false};
+    QTest::newRow("stopped") << true << false << true << QList<bool>{true, true, true, true, false, false, true};
+}
+
+void TestMainWindow::enableRulesApplied()
+{
+    QFETCH(bool, docSelected);
+    QFETCH(bool, running);
+    QFETCH(bool, finished);
+    QFETCH(QList<bool>, enabled);
+    JobState& state = window->tracker().state();
+    state.docSelected = docSelected;
+    state.isRunning = running;
+    state.isComplete = !running;
+    state.isFinished = finished;
+    const QList<QAction*> actions = {window->aSelectDocument, window->aEnterSize, window->aEnterTime, window->aStart,
+                                     window->aPause,          window->aStop,      window->aReport};
+    // The update pass runs by itself whenever the event loop goes idle.
+    auto states = [&actions] {
+        QList<bool> result;
+        for (QAction* action : actions)
+            result.append(action->isEnabled());
+        return result;
+    };
+    idlePass();
+    QCOMPARE(states(), enabled);
+    QVERIFY(window->aAbout->isEnabled());
+    QVERIFY(window->aClose->isEnabled());
+    // The tray menu's entries follow too.
+    QCOMPARE(window->N6->isEnabled(), enabled.at(3));
+    if (!docSelected) {
+        QCOMPARE(window->lApplicationName->text(), QStringLiteral("Документ не выбран"));
+        QCOMPARE(window->viewBand->text(), QStringLiteral("Документ не выбран"));
+    }
+}
+
+void TestMainWindow::shortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("modal");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("Alt+F5 starts") << int(Qt::Key_F5) << QStringLiteral("aStart") << true << false << 1;
+    QTest::newRow("Alt+F6 pauses") << int(Qt::Key_F6) << QStringLiteral("aPause") << true << false << 1;
+    QTest::newRow("Alt+F7 stops") << int(Qt::Key_F7) << QStringLiteral("aStop") << true << false << 1;
+    QTest::newRow("disabled action") << int(Qt::Key_F5) << QStringLiteral("aStart") << false << false << 0;
+    QTest::newRow("modal dialog open") << int(Qt::Key_F5) << QStringLiteral("aStart") << true << true << 0;
+}
+
+void TestMainWindow::shortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(QString, action);
+    QFETCH(bool, enabled);
+    QFETCH(bool, modal);
+    QFETCH(int, runs);
+    // Hold the enable rules still: a running job without a time limit enables all three.
+    JobState& state = window->tracker().state();
+    state.docSelected = true;
+    state.isRunning = enabled;
+    state.isComplete = !enabled;
+    auto* target = window->findChild<QAction*>(action);
+    QVERIFY(target);
+    if (action == QLatin1String("aStart")) {
+        state.isRunning = false;
+        state.isComplete = true;
+        state.isPaused = true;
+        if (!enabled)
+            state.docSelected = false;
+    }
+    idlePass();
+    QCOMPARE(target->isEnabled(), enabled);
+
+    QSignalSpy triggered(target, &QAction::triggered);
+    if (modal) {
+        QTimer::singleShot(0, fAbout.get(), [this, key] {
+            QTest::keyClick(fAbout.get(), Qt::Key(key), Qt::AltModifier);
+            fAbout->done(ModalForm::mrCancel);
+        });
+        fAbout->exec();
+    } else {
+        QTest::keyClick(window.get(), Qt::Key(key), Qt::AltModifier);
+    }
+    QCOMPARE(triggered.count(), runs);
+}
+
+void TestMainWindow::documentLabelColour()
+{
+    JobState& state = window->tracker().state();
+    state.docActive = true;
+    window->tracker().UpdateInfo(true);
+    QCOMPARE(window->lApplicationName->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    state.docActive = false;
+    window->tracker().UpdateInfo(true);
+    QCOMPARE(window->lApplicationName->palette().color(QPalette::WindowText),
+             window->palette().color(QPalette::WindowText));
+}
+
+void TestMainWindow::minimiseSendsToTray()
+{
+    window->showMinimized();
+    QTRY_COMPARE(windows->hideCalls, 1);
+    window->TrayIcon1DblClick();
+    QCOMPARE(windows->restoreCalls, 1);
+}
+
+void TestMainWindow::captureShowsErrorList()
+{
+    QCOMPARE(window->cxPageControl1->currentWidget(), window->cxTabSheet1);
+    window->captureError();
+    QCOMPARE(windows->restoreCalls, 1);
+    QCOMPARE(window->cxPageControl1->currentWidget(), window->cxTabSheet2);
+}
+
+void TestMainWindow::noticeAlreadyOpenTakesText()
+{
+    fDialog->show();
+    window->setNotice(QStringLiteral("Time is up!"), 250);
+    QVERIFY(!window->execNotice());
+    QCOMPARE(fDialog->Label1->text(), QStringLiteral("Time is up!"));
+    QCOMPARE(fDialog->width(), 250);
+    fDialog->hide();
+}
+
+void TestMainWindow::hooksUnavailableIsReported()
+{
+    QStringList shown;
+    StandardMessage::setHandler([&shown](const QString&, const QString& text) { shown.append(text); });
+    window->tracker().state().language = 1;
+    window->reportHooksUnavailable();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().contains(QStringLiteral("ScrivletHook")));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"
