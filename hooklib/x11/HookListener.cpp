@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <poll.h>
+#include <span>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 #include <xcb/xinput.h>
+// xkb.h names a struct member "explicit", which C++ reserves.
+#define explicit explicitComponents
+#include <xcb/xkb.h>
+#undef explicit
 
 namespace {
 // Motion and wheel say only "the user is here": a few messages a second are plenty.
@@ -71,15 +76,26 @@ struct HookListener::Session
             close(wakeFd);
     }
 
+    struct Message
+    {
+        bool key;
+        std::uint32_t wParam;
+        std::uint32_t lParam;
+    };
+
     bool connect(Source source);
     bool selectXInput();
+    bool selectXkbState();
     bool enableRecord();
     void readKeymap();
+    void dropHeld(bool key);
 
     xcb_connection_t* connection = nullptr; // requests, XInput events, and the messages we send
     xcb_connection_t* recordData = nullptr; // the XRecord fallback's data stream
     unsigned int recordSequence = 0;
     std::uint8_t xinputOpcode = 0;
+    std::uint8_t xkbEventBase = 0;
+    bool xkbState = false; // Alt from XKB state notifications; else from key presses and releases
     xcb_window_t root = XCB_NONE;
     xcb_atom_t hookKeyAtom = XCB_ATOM_NONE;
     xcb_atom_t hookMouseAtom = XCB_ATOM_NONE;
@@ -87,7 +103,21 @@ struct HookListener::Session
     std::atomic<bool> finished{false};
     long long lastPointerNs = 0;
     KeyboardTracker keyboard;
+    // The messages held back for the next burst (guarded by HookListener::sending).
+    std::array<Message, bufferCapacity> held{};
+    std::size_t heldCount = 0;
+    long long firstHeldNs = 0;
 };
+
+void HookListener::Session::dropHeld(bool key)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < heldCount; ++i) {
+        if (held[i].key != key)
+            held[kept++] = held[i];
+    }
+    heldCount = kept;
+}
 
 bool HookListener::Session::connect(Source source)
 {
@@ -118,6 +148,7 @@ bool HookListener::Session::selectXInput()
 {
     if (!hasExtension(connection, &xcb_input_id, &xinputOpcode))
         return false;
+    xkbState = selectXkbState();
     // 2.2 or later: raw events then reach us during grabs too.
     const ReplyPtr<xcb_input_xi_query_version_reply_t> version(
         xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr));
@@ -130,11 +161,47 @@ bool HookListener::Session::selectXInput()
     } mask{};
     mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
     mask.head.mask_len = 1;
-    mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE
-        | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    // Key releases only where XKB cannot tell us the Alt state: they would double the wake-ups per key.
+    mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS
+        | XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    if (!xkbState)
+        mask.bits |= XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
     const ReplyPtr<xcb_generic_error_t> error(
         xcb_request_check(connection, xcb_input_xi_select_events_checked(connection, root, 1, &mask.head)));
     return !error;
+}
+
+bool HookListener::Session::selectXkbState()
+{
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
+    if (!xkb || !xkb->present)
+        return false;
+    const ReplyPtr<xcb_xkb_use_extension_reply_t> use(
+        xcb_xkb_use_extension_reply(connection, xcb_xkb_use_extension(connection, 1, 0), nullptr));
+    if (!use || !use->supported)
+        return false;
+    xkbEventBase = xkb->first_event;
+    // Only changes of the held modifiers wake us, which is Alt, Shift, Ctrl... going down or up, never an
+    // ordinary key. Map changes for the keysyms and the modifier map.
+    constexpr std::uint16_t heldModifiers = XCB_XKB_STATE_PART_MODIFIER_BASE;
+    constexpr std::uint16_t maps = XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP;
+    xcb_xkb_select_events_details_t details{};
+    details.affectState = heldModifiers;
+    details.stateDetails = heldModifiers;
+    const ReplyPtr<xcb_generic_error_t> error(xcb_request_check(
+        connection,
+        xcb_xkb_select_events_aux_checked(connection, XCB_XKB_ID_USE_CORE_KBD,
+                                          XCB_XKB_EVENT_TYPE_STATE_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY, 0, 0, maps,
+                                          maps, &details)));
+    if (error)
+        return false;
+    // Read after selecting, so no change falls between the two.
+    const ReplyPtr<xcb_xkb_get_state_reply_t> state(
+        xcb_xkb_get_state_reply(connection, xcb_xkb_get_state(connection, XCB_XKB_ID_USE_CORE_KBD), nullptr));
+    if (!state)
+        return false;
+    keyboard.setModifierState(state->baseMods);
+    return true;
 }
 
 bool HookListener::Session::enableRecord()
@@ -176,10 +243,20 @@ void HookListener::Session::readKeymap()
         }
     }
     keyboard.setKeymap(keysyms);
+
+    const ReplyPtr<xcb_get_modifier_mapping_reply_t> modifiers(
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
+    if (modifiers) {
+        const std::span<const std::uint8_t> keycodes(
+            xcb_get_modifier_mapping_keycodes(modifiers.get()),
+            static_cast<std::size_t>(xcb_get_modifier_mapping_keycodes_length(modifiers.get())));
+        keyboard.setModifierMap(keycodes, modifiers->keycodes_per_modifier);
+    }
 }
 
-HookListener::HookListener(Source source)
+HookListener::HookListener(Source source, std::chrono::milliseconds holdTime)
     : source(source)
+    , holdNs(std::chrono::duration_cast<std::chrono::nanoseconds>(holdTime).count())
 {
 }
 
@@ -210,6 +287,8 @@ void HookListener::setWindow(std::uint32_t& target, std::uint32_t window)
     std::lock_guard lock(control);
     {
         std::lock_guard sendLock(sending);
+        if (target != window && session)
+            session->dropHeld(&target == &keyWindow);
         target = window;
     }
     const bool wanted = keyWindow != 0 || mouseWindow != 0;
@@ -258,6 +337,7 @@ void HookListener::run(Session& session)
         count = 3;
     }
     for (;;) {
+        // xcb reads everything the socket holds into its queue: one wake-up drains a burst of events.
         while (xcb_generic_event_t* event = xcb_poll_for_event(session.connection)) {
             handleEvent(session, event);
             std::free(event);
@@ -283,7 +363,18 @@ void HookListener::run(Session& session)
             if (ended || xcb_connection_has_error(session.recordData))
                 break;
         }
-        if (poll(fds.data(), count, -1) < 0 && errno != EINTR)
+        int timeoutMs = -1;
+        {
+            std::lock_guard lock(sending);
+            if (session.heldCount > 0) {
+                const long long left = session.firstHeldNs + holdNs - monotonicNs();
+                if (left <= 0)
+                    sendHeld(session);
+                else
+                    timeoutMs = static_cast<int>((left + 999'999) / 1'000'000);
+            }
+        }
+        if (poll(fds.data(), count, timeoutMs) < 0 && errno != EINTR)
             break;
         if (fds[0].revents & POLLIN)
             break;
@@ -296,6 +387,20 @@ void HookListener::handleEvent(Session& session, const void* event)
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);
     const std::uint8_t type = generic->response_type & 0x7f;
     // type 0 is an error, most likely a target window that is gone: nothing to do.
+    if (session.xkbState && type == session.xkbEventBase) {
+        // All XKB events share one type; the second byte tells which.
+        switch (static_cast<const std::uint8_t*>(event)[1]) {
+        case XCB_XKB_STATE_NOTIFY:
+            session.keyboard.setModifierState(static_cast<const xcb_xkb_state_notify_event_t*>(event)->baseMods);
+            break;
+        case XCB_XKB_MAP_NOTIFY:
+            session.readKeymap();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
     if (type == XCB_MAPPING_NOTIFY) {
         if (static_cast<const xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_KEYBOARD)
             session.readKeymap();
@@ -312,7 +417,7 @@ void HookListener::handleEvent(Session& session, const void* event)
         keyPress(session, raw->detail);
         break;
     case XCB_INPUT_RAW_KEY_RELEASE:
-        session.keyboard.release(raw->detail);
+        session.keyboard.keyUp(raw->detail);
         break;
     case XCB_INPUT_RAW_BUTTON_PRESS:
         buttonPress(session, raw->detail);
@@ -336,7 +441,7 @@ void HookListener::handleRecord(Session& session, const std::uint8_t* data, std:
             keyPress(session, detail);
             break;
         case XCB_KEY_RELEASE:
-            session.keyboard.release(detail);
+            session.keyboard.keyUp(detail);
             break;
         case XCB_BUTTON_PRESS:
             buttonPress(session, detail);
@@ -356,6 +461,8 @@ void HookListener::keyPress(Session& session, std::uint32_t keycode)
     std::uint32_t lParam = 0;
     if (session.keyboard.press(keycode, wParam, lParam))
         deliver(session, true, wParam, lParam);
+    if (!session.xkbState)
+        session.keyboard.keyDown(keycode);
 }
 
 void HookListener::buttonPress(Session& session, std::uint32_t button)
@@ -379,16 +486,32 @@ void HookListener::motion(Session& session)
 void HookListener::deliver(Session& session, bool key, std::uint32_t wParam, std::uint32_t lParam)
 {
     std::lock_guard lock(sending);
-    const std::uint32_t window = key ? keyWindow : mouseWindow;
-    if (window == 0)
+    if ((key ? keyWindow : mouseWindow) == 0)
         return;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = key ? session.hookKeyAtom : session.hookMouseAtom;
-    message.data.data32[0] = wParam;
-    message.data.data32[1] = lParam;
-    xcb_send_event(session.connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    if (session.heldCount == 0)
+        session.firstHeldNs = monotonicNs();
+    session.held[session.heldCount++] = Session::Message{key, wParam, lParam};
+    if (session.heldCount == session.held.size())
+        sendHeld(session);
+}
+
+void HookListener::sendHeld(Session& session)
+{
+    // Called with sending held.
+    for (std::size_t i = 0; i < session.heldCount; ++i) {
+        const Session::Message& held = session.held[i];
+        const std::uint32_t window = held.key ? keyWindow : mouseWindow;
+        if (window == 0)
+            continue;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = held.key ? session.hookKeyAtom : session.hookMouseAtom;
+        message.data.data32[0] = held.wParam;
+        message.data.data32[1] = held.lParam;
+        xcb_send_event(session.connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    }
+    session.heldCount = 0;
     xcb_flush(session.connection);
 }
