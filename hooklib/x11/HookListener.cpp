@@ -363,18 +363,24 @@ void HookListener::run(Session& session)
             if (ended || xcb_connection_has_error(session.recordData))
                 break;
         }
+        // While a burst is held, only the stop signal is watched: the X events wait in the socket and are
+        // read in one go when the burst is due, so a burst costs this thread one wake-up, not one per key.
+        // Events that come in meanwhile join the burst, so none waits longer than the first one.
         int timeoutMs = -1;
+        nfds_t watched = count;
         {
             std::lock_guard lock(sending);
             if (session.heldCount > 0) {
                 const long long left = session.firstHeldNs + holdNs - monotonicNs();
-                if (left <= 0)
+                if (left <= 0) {
                     sendHeld(session);
-                else
+                } else {
                     timeoutMs = static_cast<int>((left + 999'999) / 1'000'000);
+                    watched = 1;
+                }
             }
         }
-        if (poll(fds.data(), count, timeoutMs) < 0 && errno != EINTR)
+        if (poll(fds.data(), watched, timeoutMs) < 0 && errno != EINTR)
             break;
         if (fds[0].revents & POLLIN)
             break;
