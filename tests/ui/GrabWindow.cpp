@@ -1,5 +1,6 @@
 // Saves a picture of a window, its window-manager frame included, once it is shown.
-//   scrivlet-grab --title T --size WxH --out file.png [--close] [--delay ms]
+//   scrivlet-grab --caption T --size WxH --out file.png [--close] [--delay ms]
+// (--caption, since Qt on X11 takes -title for itself.)
 // Picks the window with the title whose client area has the given size (other windows of the same
 // program may carry the same title), waits for it to settle, and optionally asks it to close.
 #include "X11TestTools.h"
@@ -107,7 +108,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption titleOption(QStringLiteral("title"), QStringLiteral("Window title."), QStringLiteral("t"));
+    const QCommandLineOption titleOption(QStringLiteral("caption"), QStringLiteral("Window title."),
+                                         QStringLiteral("text"));
     const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Client size WxH."),
                                         QStringLiteral("s"));
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("PNG file."), QStringLiteral("file"));
