@@ -408,7 +408,8 @@ void HookListener::handleEvent(Session& session, const void* event)
         return;
     }
     if (type == XCB_MAPPING_NOTIFY) {
-        if (static_cast<const xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_KEYBOARD)
+        // The keysyms or the modifier map, which says which modifiers are Alt.
+        if (static_cast<const xcb_mapping_notify_event_t*>(event)->request != XCB_MAPPING_POINTER)
             session.readKeymap();
         return;
     }
