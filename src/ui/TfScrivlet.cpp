@@ -737,7 +737,8 @@ void TfScrivlet::localize()
 
 void TfScrivlet::saveState()
 {
-    // The job state file and the error store are written here once they exist.
+    // The job state file and the error store are written here once they exist; their folder is made already.
+    GetPath(AppPaths::DataFolder);
 }
 
 void TfScrivlet::clearErrors()

@@ -53,12 +53,19 @@ void TestStartup::runUntilClosed(const QString& programFolder, const QString& da
     scrivlet.start(programFolder + QStringLiteral("scrivlet"), {});
     QVERIFY2(scrivlet.waitForStarted(), qPrintable(scrivlet.errorString()));
 
-    const unsigned long window = X11TestTools::waitForWindow(QStringLiteral("Scrivlet"), 20000);
+    const unsigned long window = X11TestTools::waitForWindow(QStringLiteral("Scrivlet"), 20000, 300);
     QVERIFY2(window != 0, "no window titled Scrivlet appeared");
     // Let the first showing finish before the close box is used.
     QTest::qWait(500);
     QVERIFY(X11TestTools::requestClose(window));
-    QVERIFY2(scrivlet.waitForFinished(20000), "the program did not end after its window was closed");
+    if (!scrivlet.waitForFinished(20000)) {
+        QString windows;
+        X11TestTools::run(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Scrivlet")}, &windows);
+        qWarning("window %lu; windows now: %s; stderr: %s", window, qPrintable(windows),
+                 scrivlet.readAllStandardError().constData());
+        QFAIL("the program did not end after its window was closed");
+    }
     QCOMPARE(scrivlet.exitStatus(), QProcess::NormalExit);
     QCOMPARE(scrivlet.exitCode(), 0);
 }

@@ -76,13 +76,32 @@ QList<unsigned long> findWindows(const QString& title)
     return found;
 }
 
-unsigned long waitForWindow(const QString& title, int timeoutMs)
+unsigned long waitForWindow(const QString& title, int timeoutMs, int minWidth)
 {
     QDeadlineTimer deadline(timeoutMs);
     do {
-        const QList<unsigned long> windows = findWindows(title);
-        if (!windows.isEmpty())
-            return windows.first();
+        // Of the shown windows with the title, the largest: a tray icon may carry the same name.
+        unsigned long best = 0;
+        long bestArea = -1;
+        if (Display* display = XOpenDisplay(nullptr)) {
+            auto previous = XSetErrorHandler(ignoreErrors);
+            for (const unsigned long window : findWindows(title)) {
+                XWindowAttributes attributes{};
+                if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable
+                    || attributes.width < minWidth)
+                    continue;
+                const long area = static_cast<long>(attributes.width) * attributes.height;
+                if (area > bestArea) {
+                    best = window;
+                    bestArea = area;
+                }
+            }
+            XSync(display, False);
+            XSetErrorHandler(previous);
+            XCloseDisplay(display);
+        }
+        if (best)
+            return best;
         QCoreApplication::processEvents();
         QThread::msleep(50);
     } while (!deadline.hasExpired());
