@@ -14,8 +14,9 @@ QString libraryPath()
 }
 } // namespace
 
-HookLibrary::HookLibrary(unsigned long window)
+HookLibrary::HookLibrary(unsigned long window, const QString& fileName)
     : window(window)
+    , fileName(fileName)
 {
 }
 
@@ -27,7 +28,7 @@ HookLibrary::~HookLibrary()
 bool HookLibrary::StartHooks()
 {
     if (!hookLibrary.isLoaded()) {
-        hookLibrary.setFileName(libraryPath());
+        hookLibrary.setFileName(fileName.isEmpty() ? libraryPath() : fileName);
         if (!hookLibrary.load())
             return false;
     }

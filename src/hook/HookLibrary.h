@@ -8,7 +8,8 @@
 class HookLibrary : public InputHooks
 {
 public:
-    explicit HookLibrary(unsigned long window);
+    // fileName: the library to load; empty for ScrivletHook, the executable's folder first.
+    explicit HookLibrary(unsigned long window, const QString& fileName = QString());
     ~HookLibrary() override;
 
     bool StartHooks() override;
@@ -18,5 +19,6 @@ public:
 
 private:
     unsigned long window;
+    QString fileName;
     QLibrary hookLibrary;
 };
