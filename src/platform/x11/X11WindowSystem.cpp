@@ -388,7 +388,7 @@ struct X11WindowSystem::Private
         return titleFrom(netWmName.get(), wmName.get());
     }
 
-    // The 261-unit buffer of the original: at most 260 UTF-16 units, and no half of a surrogate pair.
+    // A title buffer of 261 UTF-16 units: at most 260 units, and no half of a surrogate pair.
     static QString cut(QString title)
     {
         if (title.size() > maxTitleLength) {
