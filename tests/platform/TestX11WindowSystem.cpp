@@ -196,6 +196,7 @@ void TestX11WindowSystem::filtersWindows_data()
     QTest::newRow("unmapped") << QStringList{QStringLiteral("--unmapped")} << false << false;
     QTest::newRow("transient") << QStringList{QStringLiteral("--transient-for")} << false << false;
     QTest::newRow("minimised") << QStringList{QStringLiteral("--minimized")} << true << true;
+    QTest::newRow("panel") << QStringList{QStringLiteral("--dock")} << false << false;
 }
 
 void TestX11WindowSystem::filtersWindows()

@@ -1,5 +1,5 @@
 // A stand-in for the reviewer's document: a top-level window with a given title and a text box.
-//   scrivlet-testwindow --title T [--transient-for ID] [--minimized] [--unmapped] [--dialog]
+//   scrivlet-testwindow --title T [--transient-for ID] [--minimized] [--unmapped] [--dock]
 // Prints its X window id on stdout once it is shown, and the text box's length at exit.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -30,7 +30,8 @@ int main(int argc, char* argv[])
                                              QStringLiteral("id"));
     const QCommandLineOption minimizedOption(QStringLiteral("minimized"), QStringLiteral("Start minimised."));
     const QCommandLineOption unmappedOption(QStringLiteral("unmapped"), QStringLiteral("Create but never map."));
-    parser.addOptions({titleOption, transientOption, minimizedOption, unmappedOption});
+    const QCommandLineOption dockOption(QStringLiteral("dock"), QStringLiteral("Typed as a panel (dock)."));
+    parser.addOptions({titleOption, transientOption, minimizedOption, unmappedOption, dockOption});
     parser.addHelpOption();
     parser.process(app);
 
@@ -63,6 +64,12 @@ int main(int argc, char* argv[])
     // so the hint is set after show().
     if (parser.isSet(transientOption) && display)
         XSetTransientForHint(display, id, parser.value(transientOption).toULong(nullptr, 0));
+    // Qt writes its own window type when it shows a window, so the panel type goes on afterwards.
+    if (parser.isSet(dockOption) && display) {
+        const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+        XChangeProperty(display, id, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&dock), 1);
+    }
     if (display)
         XSync(display, False);
     std::printf("%lu\n", static_cast<unsigned long>(id));

@@ -41,6 +41,8 @@ enum AtomIndex
     NetSupported,
     NetSupportingWmCheck,
     CompoundText,
+    NetWmWindowType,
+    NetWmWindowTypeDock,
     AtomCount
 };
 
@@ -55,6 +57,8 @@ constexpr std::array<const char*, AtomCount> atomNames = {
     "_NET_SUPPORTED",
     "_NET_SUPPORTING_WM_CHECK",
     "COMPOUND_TEXT",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_DOCK",
 };
 
 struct FreeDeleter
@@ -230,6 +234,7 @@ struct X11WindowSystem::Private
         xcb_get_property_cookie_t transientFor;
         xcb_get_property_cookie_t netWmName;
         xcb_get_property_cookie_t wmName;
+        xcb_get_property_cookie_t windowType;
     };
     // Kept between calls so that a tick allocates no buffers of its own.
     std::vector<xcb_window_t> candidates;
@@ -445,7 +450,7 @@ struct X11WindowSystem::Private
         // Children come bottom first.
         probes.clear();
         for (int i = count - 1; i >= 0; --i)
-            probes.push_back({children[i], xcb_get_window_attributes(connection, children[i]), {}, {}, {}, {}, {}});
+            probes.push_back({children[i], xcb_get_window_attributes(connection, children[i]), {}, {}, {}, {}, {}, {}});
         for (const Probe& probe : probes) {
             const AttributesReply attributes = takeAttributes(connection, probe.attributes);
             if (!attributes || attributes->override_redirect || attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
@@ -470,7 +475,8 @@ struct X11WindowSystem::Private
                               requestProperty(window, atoms[NetWmState], XCB_ATOM_ATOM, 64),
                               requestProperty(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1),
                               requestProperty(window, atoms[NetWmName], atoms[Utf8String], titleLongs),
-                              requestProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, titleLongs)});
+                              requestProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, titleLongs),
+                              requestProperty(window, atoms[NetWmWindowType], XCB_ATOM_ATOM, 16)});
         }
         QStringList titles;
         for (const Probe& probe : probes) {
@@ -480,8 +486,13 @@ struct X11WindowSystem::Private
             const PropertyReply transientFor = takeProperty(connection, probe.transientFor);
             const PropertyReply netWmName = takeProperty(connection, probe.netWmName);
             const PropertyReply wmName = takeProperty(connection, probe.wmName);
+            const PropertyReply windowType = takeProperty(connection, probe.windowType);
             if (!attributes)
                 continue; // gone meanwhile
+            // Panels and taskbars hold no document: they are not offered.
+            const auto types = values32(windowType.get(), XCB_ATOM_ATOM);
+            if (std::find(types.begin(), types.end(), atoms[NetWmWindowTypeDock]) != types.end())
+                continue;
             bool shown = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
             // Minimised means something only where a window manager keeps the icon.
             if (!shown && (wm.running || wm.clientListStacking)) {
