@@ -1,6 +1,7 @@
 #include "AppPaths.h"
 #include "DiagnosticLog.h"
 #include "JobTracker.h"
+#include "ShutdownSignals.h"
 #include "Tdm.h"
 #include "TfScrivlet.h"
 #include "WindowSystem.h"
@@ -71,6 +72,10 @@ int main(int argc, char* argv[])
         fAbout->setLanguageSource([&fScrivlet] { return fScrivlet ? fScrivlet->tracker().state().language : 0; });
         fScrivlet->setForms(
             {fAbout.get(), fSelectApplication.get(), fEditCnt.get(), fEditTime.get(), fComment.get(), fDialog.get()});
+
+        // A logout or a kill closes the window as its close box does: the job is saved, not lost.
+        ShutdownSignals shutdown;
+        QObject::connect(&shutdown, &ShutdownSignals::requested, fScrivlet.get(), &QWidget::close);
 
         fScrivlet->show();
         exitCode = app.exec();

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void startAndClose();
     void closesWithReadOnlyProgramFolder();
     void refusesWithoutDisplay();
+    void terminateClosesNormally_data();
+    void terminateClosesNormally();
 
 private:
     // Copies the executable and the hook library into a folder of its own.
@@ -133,6 +135,40 @@ void TestStartup::refusesWithoutDisplay()
     const QList<QByteArray> lines = scrivlet.readAllStandardError().trimmed().split('\n');
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.first().contains("X display"));
+}
+
+void TestStartup::terminateClosesNormally_data()
+{
+    QTest::addColumn<bool>("inTray");
+    QTest::newRow("window shown") << false;
+    QTest::newRow("window in the tray") << true;
+}
+
+void TestStartup::terminateClosesNormally()
+{
+    QFETCH(bool, inTray);
+    QTemporaryDir root;
+    const QString program = root.path() + QStringLiteral("/program/");
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(copyProgram(program));
+    QProcess scrivlet;
+    scrivlet.setProcessEnvironment(environment(root.path() + QStringLiteral("/data")));
+    scrivlet.start(program + QStringLiteral("scrivlet"), {});
+    QVERIFY(scrivlet.waitForStarted());
+    const unsigned long window = X11TestTools::waitForWindow(QStringLiteral("Scrivlet"), 20000, 300);
+    QVERIFY(window != 0);
+    if (inTray) {
+        X11TestTools::run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window)});
+        QTRY_VERIFY_WITH_TIMEOUT(X11TestTools::waitForWindow(QStringLiteral("Scrivlet"), 0, 300) == 0, 20000);
+    } else {
+        QTest::qWait(500);
+    }
+    // A logout or a kill ends the program the way its close box does: the language is written.
+    scrivlet.terminate();
+    QVERIFY(scrivlet.waitForFinished(20000));
+    QCOMPARE(scrivlet.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(scrivlet.exitCode(), 0);
+    QVERIFY(QFile::exists(program + QStringLiteral("settings.ini")));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
