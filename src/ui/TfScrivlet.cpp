@@ -155,7 +155,9 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
     // The first tick is handled once the message loop runs, after the first showing.
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, job.get(), &JobTracker::Timer1Timer);
+    // Queued: a tick waiting in a notice's nested loop must not hold back the ticks that follow, and a
+    // timer does not fire again while its own handler is still running.
+    connect(Timer1, &QTimer::timeout, job.get(), &JobTracker::Timer1Timer, Qt::QueuedConnection);
     Timer1->start();
 }
 

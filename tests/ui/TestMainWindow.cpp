@@ -1,3 +1,4 @@
+#include "FakeClock.h"
 #include "FakeWindowSystem.h"
 #include "ImageLists.h"
 #include "JobTracker.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void minimiseSendsToTray();
     void captureShowsErrorList();
     void noticeAlreadyOpenTakesText();
+    void ticksGoOnWhileNoticeOpen();
     void hooksUnavailableIsReported();
 
 private:
@@ -384,6 +386,62 @@ void TestMainWindow::captureShowsErrorList()
     window->captureError();
     QCOMPARE(windows->restoreCalls, 1);
     QCOMPARE(window->cxPageControl1->currentWidget(), window->cxTabSheet2);
+}
+
+void TestMainWindow::ticksGoOnWhileNoticeOpen()
+{
+    // A running job with a 20-minute limit, one second before the warning.
+    FakeClock clock;
+    JobState& job = window->tracker().state();
+    job.docSelected = true;
+    job.planTime = 20 * 60 / 86400.0;
+    job.isRunning = true;
+    job.isComplete = false;
+    job.startTime = clock.now() - 299 / 86400.0;
+    job.lastActionTime = clock.now();
+    clock.advanceSeconds(1);
+
+    // Plays the reviewer while the notices wait in their nested loops.
+    enum Step
+    {
+        WaitingForWarning,
+        WaitingForTimeUp,
+        WaitingForRepeat,
+        Done
+    };
+    int step = WaitingForWarning;
+    int patience = 400;
+    QTimer reviewer;
+    reviewer.setInterval(25);
+    connect(&reviewer, &QTimer::timeout, this, [&] {
+        if (--patience < 0 && fDialog->isVisible()) {
+            fDialog->done(ModalForm::mrCancel);
+            return;
+        }
+        if (step == WaitingForWarning && fDialog->isVisible()
+            && fDialog->Label1->text() == QStringLiteral("Осталось 15 минут.")) {
+            // The limit passes while the warning is still open.
+            clock.advanceSeconds(1000);
+            job.lastActionTime = clock.now();
+            step = WaitingForTimeUp;
+        } else if (step == WaitingForTimeUp && fDialog->Label1->text() == QStringLiteral("Время истекло")) {
+            // A later tick stopped the job and re-used the open dialog.
+            QCOMPARE(fDialog->width(), 250);
+            fDialog->done(ModalForm::mrCancel);
+            step = WaitingForRepeat;
+        } else if (step == WaitingForRepeat && fDialog->isVisible()) {
+            // The tick that waited on the warning announces the time-up once more.
+            fDialog->done(ModalForm::mrCancel);
+            step = Done;
+        }
+    });
+    reviewer.start();
+    window->Timer1->setInterval(50);
+    window->Timer1->start();
+    QTRY_COMPARE_WITH_TIMEOUT(step, int(Done), 15000);
+    window->Timer1->stop();
+    QVERIFY(job.isFinished);
+    QVERIFY(job.is15Min);
 }
 
 void TestMainWindow::noticeAlreadyOpenTakesText()
