@@ -20,11 +20,12 @@
 #include <memory>
 
 namespace {
-// Global input and foreign window titles need X; under Wayland the program runs through XWayland.
+// Global input and foreign window titles need X: under Wayland (QT_QPA_PLATFORM=wayland is common there) the
+// program runs through XWayland all the same, or it would count nothing. Only the windowless test platforms stay.
 bool usesX11()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    return platform.isEmpty() || platform.startsWith("xcb");
+    return platform != "offscreen" && platform != "minimal";
 }
 
 bool xDisplayReachable()

@@ -10,7 +10,11 @@ constexpr qint64 msPerDay = 86400000;
 // the FPU's default, to nearest with ties to even.
 qint64 timeOfDayMs(double date)
 {
-    const qint64 ms = std::llrintl(static_cast<long double>(date) * static_cast<long double>(msPerDay));
+    const long double scaled = static_cast<long double>(date) * static_cast<long double>(msPerDay);
+    // Beyond any calendar (a damaged value): no time of day rather than an overflow.
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.0e18L)
+        return 0;
+    const qint64 ms = std::llrintl(scaled);
     return std::llabs(ms) % msPerDay;
 }
 

@@ -14,11 +14,6 @@
 using JobTime::TimeToSec;
 
 namespace {
-// A notice that could not be shown ends the tick where it stands.
-struct TickAborted
-{
-};
-
 QString byLanguage(qint32 language, const QString& russian, const QString& english)
 {
     return language == 0 ? russian : english;
@@ -61,6 +56,11 @@ void JobTracker::setTrayHint(const QString& text)
         return;
     hint = text;
     Q_EMIT trayHintChanged(hint);
+}
+
+void JobTracker::close()
+{
+    closed = true;
 }
 
 void JobTracker::InitFlags()
@@ -235,18 +235,13 @@ void JobTracker::announce(const QString& text)
     host.showBalloon(balloon, text);
 }
 
-bool JobTracker::showNotice(const QString& text, int width)
-{
-    host.setNotice(text, width);
-    return host.execNotice();
-}
-
 void JobTracker::Timer1Timer()
 {
     // Any failure ends the tick where it stands; the next one starts afresh.
+    if (closed)
+        return;
     try {
         runTick();
-    } catch (const TickAborted&) {
     } catch (const std::exception&) {
     }
 }
@@ -273,8 +268,9 @@ void JobTracker::runTick()
         host.setNotice(text, warningWidth);
         host.saveState();
         host.bringBack();
-        if (!host.execNotice())
-            throw TickAborted();
+        // Not shown when already open (the open one took the text), or closing: the tick ends here.
+        if (!host.execNotice() || closed)
+            return;
         job.is15Min = true;
     }
 
@@ -285,8 +281,8 @@ void JobTracker::runTick()
         host.setNotice(text, timeUpWidth);
         host.saveState();
         host.bringBack();
-        if (!host.execNotice())
-            throw TickAborted();
+        if (!host.execNotice() || closed)
+            return;
     } else if (TimeToSec(Clock::Now() - job.lastActionTime) <= idleSeconds) {
         UpdateInfo(false);
     } else {
@@ -303,8 +299,8 @@ void JobTracker::runTick()
         host.setNotice(text, idleWidth);
         host.bringBack();
         host.saveState();
-        if (!host.execNotice())
-            throw TickAborted();
+        if (!host.execNotice() || closed)
+            return;
     }
 
     if (TimeToSec(Clock::Now() - job.lastActionTime) > idleSeconds)

@@ -35,7 +35,6 @@ public:
     // Y of each chart point; X is the index.
     const QList<qint32>& series() const { return points; }
     const QString& trayHint() const { return hint; }
-    const QString& balloonTitle() const { return balloon; }
     bool documentInFront() const { return job.docActive; }
 
     void InitFlags();
@@ -55,6 +54,8 @@ public:
 
     // The monitor, once a second.
     void Timer1Timer();
+    // The program is closing: no further tick, and a tick waiting on a notice goes no further.
+    void close();
 
     // The hook library's messages.
     void hookKey(quint32 wParam, quint32 lParam);
@@ -76,7 +77,6 @@ private:
     // Balloon with the given text, the tray hint set to it too.
     void announce(const QString& text);
     // Text and width into the notice dialog, then shown; false when the tick must end here.
-    bool showNotice(const QString& text, int width);
     void runTick();
 
     JobHost& host;
@@ -88,4 +88,5 @@ private:
     QString hint = QStringLiteral("Scrivlet");
     QString balloon = QStringLiteral("Korvina translate");
     QString decimalPoint;
+    bool closed = false;
 };

@@ -256,6 +256,8 @@ void TfScrivlet::buildCommonTab()
     auto value = [page](const char* name, int left, int top, int width) {
         auto* label = new QLabel(QStringLiteral("-"), page);
         label->setObjectName(QString::fromLatin1(name));
+        // A window title is shown as it stands, never as markup.
+        label->setTextFormat(Qt::PlainText);
         label->setGeometry(left, top, width, labelHeight);
         return label;
     };
@@ -341,6 +343,7 @@ void TfScrivlet::buildErrorsTab()
     gridLayout->setSpacing(0);
     viewBand = new QLabel(gridArea);
     viewBand->setObjectName(QStringLiteral("viewBand"));
+    viewBand->setTextFormat(Qt::PlainText);
     viewBand->setAlignment(Qt::AlignCenter);
     viewBand->setFixedHeight(21);
     viewBand->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #9eb6ce; border-bottom-color: #8ca6c4;"
@@ -558,6 +561,9 @@ void TfScrivlet::closeEvent(QCloseEvent* event)
 {
     if (!closed) {
         closed = true;
+        // A tick waiting on a notice must not go on once the job is saved for good.
+        Timer1->stop();
+        job->close();
         FormClose();
     }
     event->accept();

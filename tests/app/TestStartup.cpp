@@ -18,6 +18,7 @@ private Q_SLOTS:
     void startAndClose();
     void closesWithReadOnlyProgramFolder();
     void refusesWithoutDisplay();
+    void runsOnXUnderWayland();
     void terminateClosesNormally_data();
     void terminateClosesNormally();
 
@@ -25,7 +26,8 @@ private:
     // Copies the executable and the hook library into a folder of its own.
     static bool copyProgram(const QString& folder);
     static QProcessEnvironment environment(const QString& dataHome);
-    static void runUntilClosed(const QString& programFolder, const QString& dataHome);
+    static void runUntilClosed(const QString& programFolder, const QString& dataHome,
+                               const QString& platform = QString());
 };
 
 bool TestStartup::copyProgram(const QString& folder)
@@ -48,10 +50,13 @@ QProcessEnvironment TestStartup::environment(const QString& dataHome)
     return env;
 }
 
-void TestStartup::runUntilClosed(const QString& programFolder, const QString& dataHome)
+void TestStartup::runUntilClosed(const QString& programFolder, const QString& dataHome, const QString& platform)
 {
     QProcess scrivlet;
-    scrivlet.setProcessEnvironment(environment(dataHome));
+    QProcessEnvironment env = environment(dataHome);
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    scrivlet.setProcessEnvironment(env);
     scrivlet.start(programFolder + QStringLiteral("scrivlet"), {});
     QVERIFY2(scrivlet.waitForStarted(), qPrintable(scrivlet.errorString()));
 
@@ -135,6 +140,16 @@ void TestStartup::refusesWithoutDisplay()
     const QList<QByteArray> lines = scrivlet.readAllStandardError().trimmed().split('\n');
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.first().contains("X display"));
+}
+
+void TestStartup::runsOnXUnderWayland()
+{
+    // A Wayland session's setting must not take the program off X, where alone it can count.
+    QTemporaryDir root;
+    const QString program = root.path() + QStringLiteral("/program/");
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(copyProgram(program));
+    runUntilClosed(program, root.path() + QStringLiteral("/data"), QStringLiteral("wayland"));
 }
 
 void TestStartup::terminateClosesNormally_data()

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace JobTime;
 
 // The time helpers and the two computed figures, pinned to the exact figures a reviewer sees.
@@ -37,6 +39,9 @@ void TestJobFigures::timeToSec_data()
     QTest::newRow("59.9996 s rounds up") << 59.9996 / 86400 << 60;
     QTest::newRow("59.9994 s truncates") << 59.9994 / 86400 << 59;
     QTest::newRow("time of day 23:59:59") << 46000.0 + 86399.0 / 86400 << 86399;
+    QTest::newRow("damaged: infinite") << std::numeric_limits<double>::infinity() << 0;
+    QTest::newRow("damaged: not a number") << std::numeric_limits<double>::quiet_NaN() << 0;
+    QTest::newRow("damaged: huge") << 1e300 << 0;
     QTest::newRow("span as a difference") << (46000.0 + 3725.0 / 86400) - 46000.0 << 3725;
 }
 

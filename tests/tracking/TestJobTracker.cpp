@@ -89,6 +89,7 @@ private Q_SLOTS:
     void noticeOpenIsReused_data();
     void noticeOpenIsReused();
     void idleTicksSaveOnce();
+    void closingEndsWaitingTick();
     void updateInfoAfterStop();
 };
 
@@ -609,6 +610,26 @@ void TestJobTracker::idleTicksSaveOnce()
     QCOMPARE(f.host.saves, saves + 2);
     f.tickAfter(5);
     QCOMPARE(f.host.saves, saves + 2);
+}
+
+void TestJobTracker::closingEndsWaitingTick()
+{
+    Fixture f;
+    f.startJob(20);
+    f.clock.advanceSeconds(299);
+    f.tracker.hookKey(0x41, 0x1E0001);
+    // The program closes (and saves) while the warning waits; the limit passes meanwhile.
+    f.host.whileNoticeOpen = [&] {
+        f.tracker.close();
+        f.clock.advanceSeconds(1000);
+    };
+    f.tickAfter(1);
+    const int saves = f.host.saves;
+    QVERIFY(f.job().isRunning);
+    QVERIFY(!f.job().isFinished);
+    f.tickAfter(1);
+    QCOMPARE(f.host.saves, saves);
+    QCOMPARE(f.host.noticesShown, 1);
 }
 
 void TestJobTracker::updateInfoAfterStop()

@@ -411,6 +411,7 @@ void TestMainWindow::ticksGoOnWhileNoticeOpen()
     };
     int step = WaitingForWarning;
     int patience = 400;
+    int timeUpWidth = 0;
     QTimer reviewer;
     reviewer.setInterval(25);
     connect(&reviewer, &QTimer::timeout, this, [&] {
@@ -426,7 +427,7 @@ void TestMainWindow::ticksGoOnWhileNoticeOpen()
             step = WaitingForTimeUp;
         } else if (step == WaitingForTimeUp && fDialog->Label1->text() == QStringLiteral("Время истекло")) {
             // A later tick stopped the job and re-used the open dialog.
-            QCOMPARE(fDialog->width(), 250);
+            timeUpWidth = fDialog->width();
             fDialog->done(ModalForm::mrCancel);
             step = WaitingForRepeat;
         } else if (step == WaitingForRepeat && fDialog->isVisible()) {
@@ -440,6 +441,7 @@ void TestMainWindow::ticksGoOnWhileNoticeOpen()
     window->Timer1->start();
     QTRY_COMPARE_WITH_TIMEOUT(step, int(Done), 15000);
     window->Timer1->stop();
+    QCOMPARE(timeUpWidth, 250);
     QVERIFY(job.isFinished);
     QVERIFY(job.is15Min);
 }
