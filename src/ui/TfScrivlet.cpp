@@ -416,9 +416,8 @@ void TfScrivlet::buildTray()
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setToolTip(QStringLiteral("Scrivlet"));
     TrayIcon1->setContextMenu(PopupMenu1);
-    // Tray hosts differ: some report a double click, others (tint2 on X11) a single click.
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
+        if (reason == QSystemTrayIcon::DoubleClick)
             TrayIcon1DblClick();
     });
     TrayIcon1->show();
@@ -493,7 +492,9 @@ void TfScrivlet::ActionManager1Update()
 void TfScrivlet::ApplicationEvents1Minimize()
 {
     TrayIcon1->setVisible(true);
-    sendToTray();
+    // Without a tray host the window stays minimised where the taskbar can give it back.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        sendToTray();
 }
 
 void TfScrivlet::TrayIcon1DblClick()
@@ -710,7 +711,11 @@ bool TfScrivlet::enterTime(double& planTime)
 
 void TfScrivlet::sendToTray()
 {
-    windows.hideWindow(windowHandle());
+    // A hidden window with no tray icon to bring it back would be lost: without a tray host it is minimised.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        windows.hideWindow(windowHandle());
+    else
+        showMinimized();
 }
 
 void TfScrivlet::bringBack()

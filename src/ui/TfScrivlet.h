@@ -49,7 +49,7 @@ public:
     void ActionManager1Update();
     // Minimising sends the window to the tray.
     void ApplicationEvents1Minimize();
-    // The tray icon's double click (or click): brings the window back.
+    // The tray icon's double click: brings the window back.
     void TrayIcon1DblClick();
     void aAboutExecute();
     void aCloseExecute();

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -374,8 +375,12 @@ void TestMainWindow::documentLabelColour()
 
 void TestMainWindow::minimiseSendsToTray()
 {
+    // The offscreen platform has no tray host: the window stays minimised instead of hiding for good.
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
     window->showMinimized();
-    QTRY_COMPARE(windows->hideCalls, 1);
+    idlePass();
+    QCOMPARE(windows->hideCalls, 0);
+    QVERIFY(window->isMinimized());
     window->TrayIcon1DblClick();
     QCOMPARE(windows->restoreCalls, 1);
 }

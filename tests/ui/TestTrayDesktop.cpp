@@ -1,5 +1,5 @@
 // The main window on the private desktop: the tray icon in tint2, minimising to the tray, the tray's
-// click bringing the window back, and Alt+F5 acting only while a window of the program has the focus.
+// double click bringing the window back, and Alt+F5 acting only while a window of the program has the focus.
 #include "JobTracker.h"
 #include "Tdm.h"
 #include "TfScrivlet.h"
@@ -196,10 +196,11 @@ void TestTrayDesktop::minimiseGoesToTrayAndClickBringsBack()
     QVERIFY(window->TrayIcon1->isVisible());
     QVERIFY(!window->TrayIcon1->geometry().isEmpty());
 
-    // tint2 reports a click on the icon; it brings the window back in front, in its normal state.
+    // A double click on the icon brings the window back in front, in its normal state.
     const QPoint centre = window->TrayIcon1->geometry().center();
     xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
+             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+             QStringLiteral("80"), QStringLiteral("1")});
     QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(ownsActiveWindow(), 20000);
     QVERIFY(!window->isMinimized());

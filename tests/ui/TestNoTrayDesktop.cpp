@@ -1,0 +1,81 @@
+// The main window on a desktop without a tray host: minimising and Start must not leave a window that
+// nothing can bring back.
+#include "JobTracker.h"
+#include "Tdm.h"
+#include "TfScrivlet.h"
+#include "WindowSystem.h"
+#include "X11TestTools.h"
+
+#include <QAction>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+// Whether the window manager still lists the window, as a taskbar would.
+bool listed(unsigned long window)
+{
+    QString output;
+    X11TestTools::run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")}, &output);
+    return output.contains(QStringLiteral("0x%1").arg(window, 0, 16));
+}
+} // namespace
+
+class TestNoTrayDesktop : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void minimiseStaysOnTheTaskbar();
+    void startMinimisesInsteadOfHiding();
+
+private:
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<WindowSystem> windows;
+    std::unique_ptr<TfScrivlet> window;
+};
+
+void TestNoTrayDesktop::init()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("SCRIVLET_TEST_DESKTOP"), "runs on the private desktop only");
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    dm = std::make_unique<Tdm>();
+    windows = WindowSystem::create();
+    window = std::make_unique<TfScrivlet>(*dm, *windows);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), 20000));
+    QTRY_VERIFY_WITH_TIMEOUT(listed(window->winId()), 20000);
+}
+
+void TestNoTrayDesktop::cleanup()
+{
+    if (window)
+        window->tracker().aStopExecute();
+    window.reset();
+}
+
+void TestNoTrayDesktop::minimiseStaysOnTheTaskbar()
+{
+    X11TestTools::run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window->winId())});
+    QTRY_VERIFY_WITH_TIMEOUT(window->isMinimized(), 20000);
+    QTest::qWait(300);
+    QVERIFY(listed(window->winId()));
+    window->TrayIcon1DblClick();
+    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible() && !window->isMinimized(), 20000);
+}
+
+void TestNoTrayDesktop::startMinimisesInsteadOfHiding()
+{
+    JobState& state = window->tracker().state();
+    state.docSelected = true;
+    window->tracker().aStartExecute();
+    QVERIFY(state.isRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(window->isMinimized(), 20000);
+    QVERIFY(listed(window->winId()));
+}
+
+QTEST_MAIN(TestNoTrayDesktop)
+#include "TestNoTrayDesktop.moc"
