@@ -58,7 +58,7 @@ private Q_SLOTS:
     void shortcuts_data();
     void shortcuts();
     void documentLabelColour();
-    void minimiseSendsToTray();
+    void minimiseWithoutTrayHostStaysMinimised();
     void captureShowsErrorList();
     void noticeAlreadyOpenTakesText();
     void ticksGoOnWhileNoticeOpen();
@@ -373,7 +373,7 @@ void TestMainWindow::documentLabelColour()
              window->palette().color(QPalette::WindowText));
 }
 
-void TestMainWindow::minimiseSendsToTray()
+void TestMainWindow::minimiseWithoutTrayHostStaysMinimised()
 {
     // The offscreen platform has no tray host: the window stays minimised instead of hiding for good.
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
