@@ -63,6 +63,7 @@ private slots:
     void notice();
     void aboutByLanguage_data();
     void aboutByLanguage();
+    void designTexts();
 
 private:
     QStringList messages;
@@ -326,6 +327,28 @@ void TestDialogs::aboutByLanguage()
         QTest::mouseClick(about.Button1, Qt::LeftButton);
     });
     QCOMPARE(result, ModalForm::mrCancel);
+}
+
+void TestDialogs::designTexts()
+{
+    // What each dialog holds before the language is first applied.
+    TfSelectApplication chooser;
+    TfEditCnt size;
+    TfEditTime time;
+    TfComment comment;
+    TfDialog notice;
+    TfAbout about;
+    QCOMPARE(chooser.windowTitle(), QStringLiteral("Выберите приложение"));
+    QCOMPARE(chooser.bSelect->text(), QStringLiteral("Выбрать"));
+    QCOMPARE(size.windowTitle(), QStringLiteral("Задать объем редактирования"));
+    QCOMPARE(size.Label1->text(), QStringLiteral("Введите количество символов редактируемого текста с пробелами:"));
+    QCOMPARE(size.Button2->text(), QStringLiteral("Применить"));
+    QCOMPARE(time.windowTitle(), QStringLiteral("Задать время работы"));
+    QCOMPARE(time.Label1->text(), QStringLiteral("Введите требуемое время для редактирования:"));
+    QCOMPARE(comment.Label1->text(), QStringLiteral("Комментарий редактора"));
+    QCOMPARE(comment.Button1->text(), QStringLiteral("Отмена"));
+    QCOMPARE(notice.Button1->text(), QStringLiteral("Закрыть"));
+    QCOMPARE(about.windowTitle(), QStringLiteral("О программе..."));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -1,5 +1,7 @@
 #include "TfAbout.h"
 
+#include "LanguageCatalogue.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -36,7 +38,7 @@ TfAbout::TfAbout(QWidget* parent)
     : ModalForm(parent)
 {
     initAboutResources();
-    setWindowTitle(QStringLiteral("О программе..."));
+    setWindowTitle(LanguageCatalogue::design(QStringLiteral("fAbout")));
     resize(335, 165);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -59,7 +61,7 @@ TfAbout::TfAbout(QWidget* parent)
     Label1 = makeLabel(telephone, 200, 110);
 
     // Closes the box with Cancel.
-    Button1 = makeButton(QStringLiteral("Закрыть"), mrCancel);
+    Button1 = makeButton(LanguageCatalogue::design(QStringLiteral("fAbout.Button1")), mrCancel);
     Button1->setGeometry(249, 129, 75, 25);
 
     cxImage1 = new QLabel(this);

@@ -1,5 +1,7 @@
 #include "TfComment.h"
 
+#include "LanguageCatalogue.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -7,17 +9,17 @@
 TfComment::TfComment(QWidget* parent)
     : ModalForm(parent)
 {
-    setWindowTitle(QStringLiteral("Комментарий редактора"));
+    setWindowTitle(LanguageCatalogue::design(QStringLiteral("fComment")));
     setFixedSize(672, 139);
 
-    Label1 = makeLabel(QStringLiteral("Комментарий редактора"), 8, 5);
+    Label1 = makeLabel(LanguageCatalogue::design(QStringLiteral("fComment.Label1")), 8, 5);
     // Nothing clears the memo: the comment typed last is offered again at the next report.
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(8, 24, 656, 65);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
 
-    Button2 = makeButton(QStringLiteral("Применить"), mrOk);
-    Button1 = makeButton(QStringLiteral("Отмена"), mrCancel);
+    Button2 = makeButton(LanguageCatalogue::design(QStringLiteral("fComment.Button2")), mrOk);
+    Button1 = makeButton(LanguageCatalogue::design(QStringLiteral("fComment.Button1")), mrCancel);
     makeButtonPanel(35, {Button2, Button1});
 }

@@ -1,5 +1,7 @@
 #include "TfDialog.h"
 
+#include "LanguageCatalogue.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -14,7 +16,7 @@ TfDialog::TfDialog(QWidget* parent)
     setFixedSize(251, clientHeight);
 
     Label1 = makeLabel(QString(), 12, 10);
-    Button1 = makeButton(QStringLiteral("Закрыть"), mrCancel);
+    Button1 = makeButton(LanguageCatalogue::design(QStringLiteral("fDialog.Button1")), mrCancel);
     makeButtonPanel(35, {Button1});
 }
 

@@ -1,5 +1,7 @@
 #include "TfEditCnt.h"
 
+#include "LanguageCatalogue.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -9,17 +11,17 @@
 TfEditCnt::TfEditCnt(QWidget* parent)
     : ModalForm(parent)
 {
-    setWindowTitle(QStringLiteral("Задать объем редактирования"));
+    setWindowTitle(LanguageCatalogue::design(QStringLiteral("fEditCnt")));
     setFixedSize(502, 70);
 
-    Label1 = makeLabel(QStringLiteral("Введите количество символов редактируемого текста с пробелами:"), 21, 8);
+    Label1 = makeLabel(LanguageCatalogue::design(QStringLiteral("fEditCnt.Label1")), 21, 8);
     eCnt = new QSpinBox(this);
     // No limits of its own: any signed 32-bit size the caller holds can be shown and handed back.
     eCnt->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     eCnt->setSingleStep(1);
     eCnt->setGeometry(384, 8, 97, eCnt->sizeHint().height());
 
-    Button2 = makeButton(QStringLiteral("Применить"), mrOk);
-    Button1 = makeButton(QStringLiteral("Отмена"), mrCancel);
+    Button2 = makeButton(LanguageCatalogue::design(QStringLiteral("fEditCnt.Button2")), mrOk);
+    Button1 = makeButton(LanguageCatalogue::design(QStringLiteral("fEditCnt.Button1")), mrCancel);
     makeButtonPanel(35, {Button2, Button1});
 }

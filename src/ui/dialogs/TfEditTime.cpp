@@ -1,5 +1,7 @@
 #include "TfEditTime.h"
 
+#include "LanguageCatalogue.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -7,16 +9,16 @@
 TfEditTime::TfEditTime(QWidget* parent)
     : ModalForm(parent)
 {
-    setWindowTitle(QStringLiteral("Задать время работы"));
+    setWindowTitle(LanguageCatalogue::design(QStringLiteral("fEditTime")));
     setFixedSize(422, 69);
 
-    Label1 = makeLabel(QStringLiteral("Введите требуемое время для редактирования:"), 24, 8);
+    Label1 = makeLabel(LanguageCatalogue::design(QStringLiteral("fEditTime.Label1")), 24, 8);
     eTime = new QTimeEdit(QTime(0, 0), this);
     eTime->setDisplayFormat(QStringLiteral("HH:mm"));
     eTime->setTimeRange(QTime(0, 0), QTime(23, 59));
     eTime->setGeometry(320, 7, 94, eTime->sizeHint().height());
 
-    Button2 = makeButton(QStringLiteral("Применить"), mrOk);
-    Button1 = makeButton(QStringLiteral("Отмена"), mrCancel);
+    Button2 = makeButton(LanguageCatalogue::design(QStringLiteral("fEditTime.Button2")), mrOk);
+    Button1 = makeButton(LanguageCatalogue::design(QStringLiteral("fEditTime.Button1")), mrCancel);
     makeButtonPanel(35, {Button2, Button1});
 }

@@ -1,5 +1,7 @@
 #include "TfSelectApplication.h"
 
+#include "LanguageCatalogue.h"
+
 #include "StandardMessage.h"
 #include "WindowSystem.h"
 
@@ -33,7 +35,7 @@ private:
 TfSelectApplication::TfSelectApplication(QWidget* parent)
     : ModalForm(parent)
 {
-    setWindowTitle(QStringLiteral("Выберите приложение"));
+    setWindowTitle(LanguageCatalogue::design(QStringLiteral("fSelectApplication")));
     resize(635, 300);
 
     cxListBox1 = new QListWidget(this);
@@ -43,8 +45,8 @@ TfSelectApplication::TfSelectApplication(QWidget* parent)
     cxListBox1->setItemDelegate(new FixedHeightDelegate(13, cxListBox1));
     cxListBox1->viewport()->installEventFilter(this);
 
-    bSelect = makeButton(QStringLiteral("Выбрать"), mrOk);
-    Button2 = makeButton(QStringLiteral("Отмена"), mrCancel);
+    bSelect = makeButton(LanguageCatalogue::design(QStringLiteral("fSelectApplication.bSelect")), mrOk);
+    Button2 = makeButton(LanguageCatalogue::design(QStringLiteral("fSelectApplication.Button2")), mrCancel);
     makeButtonPanel(36, {bSelect, Button2}, cxListBox1);
 }
 
