@@ -1,17 +1,37 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
-// The data module: the error list and the two catalogues.
+class MemTable;
+
+// The data module: the error list and the two catalogues. Knows no widget.
 class Tdm : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int textSize = 2000;
+    static constexpr int nameSize = 50;
+
     explicit Tdm(QObject* parent = nullptr);
+    ~Tdm() override;
+
+    // The catalogue entries in id order: the id of an entry is its position counted from 1.
+    static const QStringList& typeErrRus();
+    static const QStringList& typeErrEng();
+    static const QStringList& severityRus();
+    static const QStringList& severityEng();
+    // The name of an id in a language (0 Russian, any other English); empty outside the catalogue.
+    static QString typeName(const QVariant& id, qint32 language);
+    static QString severityName(const QVariant& id, qint32 language);
 
     // Creates the error table empty and fills the type and severity catalogues.
     void createTables();
     // Discards the errors recorded for the previous document.
     void clearErrors();
+
+    MemTable* cdsErrors = nullptr;
+    MemTable* cdsTypeErr = nullptr;
+    MemTable* cdsSeverity = nullptr;
 };

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+class MemTable;
+
+// The error list as the grid shows it: seven columns, the type and severity as names in the current
+// language, the recurrence as a check state. Read-only: the grid never edits a value.
+class ErrorListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    // The first seven fields of the error table, in their order.
+    enum Column
+    {
+        clSource,
+        clText,
+        clEditText,
+        clErrType,
+        clSeverity,
+        clRepeat,
+        clComment,
+        columnCount_
+    };
+    // Design widths, used as proportions of the grid's width.
+    static const QList<int>& designWidths();
+
+    explicit ErrorListModel(MemTable& errors, QObject* parent = nullptr);
+
+    // The language of the lookup names (0 Russian, any other English).
+    void setLanguage(qint32 language);
+    qint32 language() const { return lang; }
+    void setCaptions(const QStringList& captions);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The text a cell shows (the name for lookups, empty for the check-box column).
+    QString cellText(int row, int column) const;
+    // Null reads as unchecked.
+    bool repeatChecked(int row) const;
+
+private:
+    MemTable& table;
+    QStringList headers;
+    qint32 lang = 0;
+};
