@@ -1,5 +1,6 @@
 // Times the export of 10,000 errors of realistic length: WorkbookWriter::write, building the workbook and putting
-// it on disk, over several runs. Prints min and median time and the file size.
+// it on disk, over several runs. Prints min and median wall and CPU time and the file size; the CPU time shows
+// the cost when other programs share the machine.
 #include "WorkbookWriter.h"
 
 #include <QCoreApplication>
@@ -9,8 +10,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 QString passage(const QString& phrase, int length)
 {
@@ -69,18 +78,34 @@ int main(int argc, char** argv)
     const QString path = dir.filePath(QStringLiteral("list.xls"));
 
     QList<double> times;
+    QList<double> cpuTimes;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
+        const double cpuStart = cpuSeconds();
         timer.start();
         const QString error = WorkbookWriter::write(path, errors);
         times.append(double(timer.nsecsElapsed()) / 1e9);
+        cpuTimes.append(cpuSeconds() - cpuStart);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "write failed: %s\n", qPrintable(error));
             return 1;
         }
     }
+    // The same without the disk: building the file in memory only.
+    QList<double> buildTimes;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray bytes = WorkbookWriter::build(errors);
+        buildTimes.append(double(timer.nsecsElapsed()) / 1e9);
+    }
+    std::sort(buildTimes.begin(), buildTimes.end());
     std::sort(times.begin(), times.end());
-    std::printf("rows %d, runs %d: min %.3f s, median %.3f s, file %.1f MB (%lld bytes)\n", rows, runs, times.front(),
-                times[runs / 2], double(QFileInfo(path).size()) / 1e6, static_cast<long long>(QFileInfo(path).size()));
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    std::printf("rows %d, runs %d: wall min %.3f s, median %.3f s; CPU min %.3f s, median %.3f s; file %.1f MB "
+                "(%lld bytes)\n",
+                rows, runs, times.front(), times[runs / 2], cpuTimes.front(), cpuTimes[runs / 2],
+                double(QFileInfo(path).size()) / 1e6, static_cast<long long>(QFileInfo(path).size()));
+    std::printf("build in memory only: wall min %.3f s, median %.3f s\n", buildTimes.front(), buildTimes[runs / 2]);
     return 0;
 }

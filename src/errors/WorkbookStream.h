@@ -35,6 +35,7 @@ public:
     void reserve(qsizetype bytes) { data.reserve(bytes); }
     const QByteArray& bytes() const { return data; }
     void padTo(qsizetype bytes);
+    void append(const QByteArray& records) { data.append(records); }
 
     // Whether every character fits in one byte.
     static bool fitsCompressed(QStringView text);

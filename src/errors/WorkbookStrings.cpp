@@ -17,13 +17,26 @@ struct Bucket
 quint32 WorkbookStrings::add(const QString& text)
 {
     ++references;
-    const auto found = indexes.constFind(text);
-    if (found != indexes.cend())
-        return *found;
+    // Names and short remarks repeat from row to row; long passages seldom do, and hashing them costs more
+    // time than sharing them saves space.
+    const bool shared = text.size() <= maxSharedLength;
+    if (shared) {
+        const auto found = indexes.constFind(text);
+        if (found != indexes.cend())
+            return *found;
+    }
     const auto index = quint32(texts.size());
     texts.append(text);
-    indexes.insert(text, index);
+    if (shared)
+        indexes.insert(text, index);
+    bytes += 3 + text.size() * (WorkbookStream::fitsCompressed(text) ? 1 : 2);
     return index;
+}
+
+qsizetype WorkbookStrings::byteSize() const
+{
+    // Each CONTINUE record adds a header and at most a flags byte; the index adds at most 128 entries.
+    return 8 + bytes + (bytes / WorkbookStream::maxRecordData + 1) * 5 + 4 + 2 + 128 * 8;
 }
 
 void WorkbookStrings::write(WorkbookStream& stream) const

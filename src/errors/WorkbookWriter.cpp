@@ -229,6 +229,21 @@ QList<double> columnChars(const QList<int>& widths)
 
 QString WorkbookWriter::cellText(const QString& text)
 {
+    // Most texts need no change and are shared, not copied.
+    if (text.size() <= maxCellText) {
+        bool clean = true;
+        for (qsizetype i = 0; clean && i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < 0x20)
+                clean = c == u'\t' || c == u'\n';
+            else if (QChar::isHighSurrogate(c))
+                clean = i + 1 < text.size() && QChar::isLowSurrogate(text[++i].unicode());
+            else if (QChar::isLowSurrogate(c))
+                clean = false;
+        }
+        if (clean)
+            return text;
+    }
     QString result;
     result.reserve(std::min<qsizetype>(text.size(), maxCellText));
     for (qsizetype i = 0; i < text.size() && result.size() < maxCellText; ++i) {
@@ -385,7 +400,7 @@ QByteArray WorkbookWriter::build(const WorkbookSheet& sheet, QString* error)
     body.end();
 
     WorkbookStream book;
-    book.reserve(body.size() + 2048 + qsizetype(strings.uniqueCount()) * 16);
+    book.reserve(4096 + strings.byteSize() + body.size());
     bof(book, 0x0005);
     simple(book, Codepage, 1200); // UTF-16
     book.begin(Window1);
@@ -427,12 +442,10 @@ QByteArray WorkbookWriter::build(const WorkbookSheet& sheet, QString* error)
     book.end();
     book.patchU32(sheetOffset, quint32(book.size()));
 
-    QByteArray stream = book.bytes();
-    stream.append(body.bytes());
+    book.append(body.bytes());
     // Some programs refuse a workbook stream kept in the compound file's small-block area.
-    if (stream.size() < 4096)
-        stream.append(4096 - stream.size(), '\0');
-    return WorkbookContainer::build(stream, sheet.title, error);
+    book.padTo(4096);
+    return WorkbookContainer::build(book.bytes(), sheet.title, error);
 }
 
 QString WorkbookWriter::write(const QString& path, const WorkbookSheet& sheet)

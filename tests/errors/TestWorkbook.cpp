@@ -251,8 +251,8 @@ void TestWorkbook::cellsReadBack_data()
     for (int i = 0; i < 24; ++i) {
         const QString phrase = i % 2 ? QStringLiteral("Широкий 😀 ") : QStringLiteral("narrow é ");
         shifting.append({passage(phrase, 1990 + i), passage(QStringLiteral("abc"), 1 + i * 83),
-                         passage(QStringLiteral("ж"), 2000 - i), QStringLiteral("T"), QStringLiteral("S"), i % 2 == 0,
-                         passage(phrase + QString::number(i), 700 + i * 51)});
+                         passage(QStringLiteral("ж"), 2000 - i % 3), QStringLiteral("T"), QStringLiteral("S"),
+                         i % 2 == 0, passage(phrase + QString::number(i), 700 + i * 51)});
     }
     QTest::newRow("strings split at shifting offsets") << englishSheet(shifting) << QStringLiteral("List of errors");
 
