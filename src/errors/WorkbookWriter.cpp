@@ -445,7 +445,7 @@ QByteArray WorkbookWriter::build(const WorkbookSheet& sheet, QString* error)
     book.append(body.bytes());
     // Some programs refuse a workbook stream kept in the compound file's small-block area.
     book.padTo(4096);
-    return WorkbookContainer::build(book.bytes(), sheet.title, error);
+    return WorkbookContainer::build(book.bytes(), title, error);
 }
 
 QString WorkbookWriter::write(const QString& path, const WorkbookSheet& sheet)
