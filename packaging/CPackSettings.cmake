@@ -21,6 +21,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(SCRIVLET_PACKAGE_PROGRAMDIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${SCRIVLET_INSTALL_PROGRAMDIR})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/postrm.in ${CMAKE_BINARY_DIR}/packaging/debian/postrm @ONLY)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/debian/postrm)
 # dpkg-shlibdeps names the libraries the two binaries link (Qt, X, XCB); these are loaded at run time instead:
 # the report's fonts, and the SVG image and icon plug-ins the toolbar icons are drawn with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
