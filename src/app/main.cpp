@@ -54,6 +54,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scrivlet"));
     QApplication::setApplicationDisplayName(QStringLiteral("Scrivlet"));
+    // Lets the taskbar tie the window to the installed menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Scrivlet"));
     // The tray keeps the program alive while the main window is hidden; closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
