@@ -71,6 +71,37 @@ QByteArray withDocumentInfo(const QByteArray& pdf, const QString& title)
     return out;
 }
 
+// Where a font draws two characters with one glyph, Qt's text map names the lower code: a space reads back as a
+// tab, the footer's bullet operator as a middle dot. Name the character the report actually uses, so the PDF's
+// text is found by searching for what was printed. Same-length edits: no offset in the file moves.
+QByteArray withSearchableText(QByteArray pdf, const ReportDocument& document)
+{
+    bool bulletOperator = false;
+    bool middleDot = false;
+    for (const ReportPage& page : document.pages) {
+        for (const PlacedItem& item : page.items) {
+            for (const PlacedLine& line : item.lines) {
+                bulletOperator = bulletOperator || line.text.contains(QChar(0x2219));
+                middleDot = middleDot || line.text.contains(QChar(0x00B7));
+            }
+        }
+    }
+    QList<std::pair<QByteArray, QByteArray>> edits = {{"<0009>", "<0020>"}};
+    if (bulletOperator && !middleDot)
+        edits.append(std::pair<QByteArray, QByteArray>("<00B7>", "<2219>"));
+    for (qsizetype at = pdf.indexOf("beginbfrange"); at >= 0; at = pdf.indexOf("beginbfrange", at)) {
+        const qsizetype end = pdf.indexOf("endbfrange", at);
+        if (end < 0)
+            break;
+        QByteArray map = pdf.mid(at, end - at);
+        for (const auto& [from, to] : edits)
+            map.replace(from, to);
+        pdf.replace(at, map.size(), map);
+        at = end;
+    }
+    return pdf;
+}
+
 QString writeEach(const QStringList& paths, const std::function<QByteArray(qsizetype)>& bytes)
 {
     for (qsizetype i = 0; i < paths.size(); ++i) {
@@ -106,7 +137,7 @@ QByteArray ReportExport::pdf(const ReportDocument& document)
         }
         painter.end();
     }
-    return withDocumentInfo(buffer.data(), document.title);
+    return withDocumentInfo(withSearchableText(buffer.data(), document), document.title);
 }
 
 QString ReportExport::writePdf(const ReportDocument& document, const QString& path)
