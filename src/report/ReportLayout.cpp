@@ -49,7 +49,7 @@ bool overlapsHorizontally(const QRectF& a, const QRectF& b)
 ReportLayout::ReportLayout(ReportTemplate report, ValueSource values, Pictures pictures)
     : report(std::move(report))
     , values(std::move(values))
-    , pictures{detached(pictures.chart), detached(pictures.logo)}
+    , pictures{detached(pictures.chart), pictures.logo.copy()}
 {
 }
 
@@ -75,7 +75,10 @@ PlacedItem ReportLayout::textItem(const ReportTemplate::Object& object, const QS
 
     // Every line break of the stored text (CR, LF or both) breaks the line; nothing else is interpreted.
     QString plain = text;
-    plain.replace(QRegularExpression(QStringLiteral("\r\n|\r|\n")), QString(QChar::LineSeparator));
+    if (plain.contains(QLatin1Char('\r')) || plain.contains(QLatin1Char('\n'))) {
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        plain.replace(lineBreak, QString(QChar::LineSeparator));
+    }
 
     const qreal width = std::max<qreal>(object.rect.width() * pixelsPerMm - 2 * gapX, 1);
     QTextLayout layout(plain, item.font);
@@ -124,8 +127,12 @@ ReportLayout::BandPart ReportLayout::layBand(const ReportTemplate::Band& band, c
             w.item.name = object.name;
             w.item.rect = object.rect;
             w.item.isPicture = true;
-            w.item.picture = object.picture == ReportTemplate::Picture::Chart ? pictures.chart : pictures.logo;
-            const QSizeF natural = w.item.picture.boundingRect().size();
+            if (object.picture == ReportTemplate::Picture::Chart)
+                w.item.picture = pictures.chart;
+            else
+                w.item.image = pictures.logo;
+            const QSizeF natural
+                = w.item.image.isNull() ? QSizeF(w.item.picture.boundingRect().size()) : QSizeF(w.item.image.size());
             const QSizeF fitted
                 = natural.isEmpty() ? QSizeF() : natural.scaled(object.rect.size(), Qt::KeepAspectRatio);
             w.item.pictureRect = QRectF(object.rect.topLeft(), fitted);
@@ -308,6 +315,6 @@ ReportDocument ReportLayout::editorsReport(const ReportInput& input)
     const ReportValues reportValues(input.figures);
     ReportLayout layout(
         ReportTemplate::editorsReport(), [&reportValues](const QString& name) { return reportValues.value(name); },
-        Pictures{input.chart, ReportLogo::picture(input.figures.language)});
+        Pictures{input.chart, ReportLogo::image(input.figures.language)});
     return layout.layOut(input.rows);
 }

@@ -21,7 +21,7 @@ public:
     struct Pictures
     {
         QPicture chart;
-        QPicture logo;
+        QImage logo;
     };
 
     // The report measures at 96 dpi, as its sizes were drawn.

@@ -9,22 +9,23 @@ static void initReportResources()
     Q_INIT_RESOURCE(report);
 }
 
-QPicture ReportLogo::picture(qint32 language)
+QImage ReportLogo::image(qint32 language, int dpi)
 {
     initReportResources();
     QSvgRenderer renderer(language == 0 ? QStringLiteral(":/report/logo-ru.svg")
                                         : QStringLiteral(":/report/logo-en.svg"));
-    QPicture picture;
     if (!renderer.isValid())
-        return picture;
-    const QSize size = renderer.defaultSize();
-    QPainter painter(&picture);
-    // Spans the whole design box, so the picture keeps the logo's proportions when it is fitted.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRect(QPoint(0, 0), size));
+        return QImage();
+    // The logo's design size is in pixels at 96 dpi.
+    const QSize size = (QSizeF(renderer.defaultSize()) * dpi / 96.0).toSize();
+    // With an alpha channel a PDF keeps the image lossless: no faint box of compression noise around the logo.
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     renderer.render(&painter, QRectF(QPointF(0, 0), size));
     painter.end();
-    picture.setBoundingRect(QRect(QPoint(0, 0), size));
-    return picture;
+    return image;
 }

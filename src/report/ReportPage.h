@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPicture>
 #include <QPointF>
@@ -25,7 +26,8 @@ struct PlacedItem
     bool centred = false;
     QList<PlacedLine> lines;
     bool isPicture = false;
-    QPicture picture; // picture items
+    QPicture picture; // picture items: vector drawing...
+    QImage image; // ...or an image, which a PDF holds once however many pages show it
     QRectF pictureRect; // where the picture lands: fitted into rect keeping its proportions, anchored top-left
 };
 

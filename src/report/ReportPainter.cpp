@@ -25,6 +25,13 @@ void ReportPainter::paint(QPainter& painter, const ReportPage& page, qreal units
         if (item.isPicture) {
             // Not transparent: the frame's background covers whatever lies beneath.
             painter.fillRect(rect, Qt::white);
+            if (!item.image.isNull()) {
+                if (!item.pictureRect.isEmpty()) {
+                    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                    painter.drawImage(pxRect(item.pictureRect), item.image);
+                }
+                continue;
+            }
             const QRectF bounds = item.picture.boundingRect();
             if (item.picture.isNull() || bounds.isEmpty() || item.pictureRect.isEmpty())
                 continue;

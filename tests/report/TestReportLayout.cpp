@@ -222,7 +222,7 @@ void TestReportLayout::manyErrorsRunOverPages()
         const PlacedItem* logo = page.find(QStringLiteral("Picture2"));
         QVERIFY(logo);
         QCOMPARE(logo->rect, QRectF(10, 10, 61, 22));
-        QVERIFY(!logo->picture.isNull());
+        QVERIFY(!logo->image.isNull());
         // The header band and its column titles only on the first.
         for (const QString& name : titleNames + QStringList{QStringLiteral("frxMemoView1"), QStringLiteral("Picture1")})
             QCOMPARE(page.find(name) != nullptr, p == 0);
