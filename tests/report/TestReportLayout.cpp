@@ -77,6 +77,7 @@ private slots:
     void manyErrorsRunOverPages();
     void rowTallerThanTheSpaceLeftStartsOnTheNextPage();
     void rowTallerThanAPageIsSplit();
+    void commentLongerThanAPageRunsOn();
     void emptyListPrintsOneEmptyRow();
     void textsStayPlain();
     void laterChangesDoNotReachTheReport();
@@ -317,6 +318,35 @@ void TestReportLayout::rowTallerThanAPageIsSplit()
     QCOMPARE(printed[1].page, 0);
     QCOMPARE(printed[1].rect().top(), printed[0].rect().bottom());
     QCOMPARE(text.join(QLatin1Char(' ')), ReportFixture::words(1200));
+}
+
+void TestReportLayout::commentLongerThanAPageRunsOn()
+{
+    ReportInput input = ReportFixture::input(1, ReportFixture::shortRows(3));
+    input.figures.comment = ReportFixture::words(3000);
+    const ReportDocument document = layOut(input);
+    QVERIFY(document.pages.size() >= 3);
+
+    // The comment continues from page to page, whole, and the chart, the table's title, its head and rows follow.
+    QStringList comment;
+    int chartPage = -1;
+    for (int p = 0; p < document.pages.size(); ++p) {
+        const ReportPage& page = document.pages[p];
+        for (const PlacedItem& item : page.items) {
+            QVERIFY(item.rect.top() >= 10 - tolerance && item.rect.bottom() <= 287 + tolerance);
+            if (item.name == QLatin1String("Memo6"))
+                comment.append(textOf(item));
+            if (item.name == QLatin1String("Picture1"))
+                chartPage = p;
+        }
+        QVERIFY(page.find(QStringLiteral("Picture2")));
+        QVERIFY(page.find(QStringLiteral("Memo14")));
+    }
+    QCOMPARE(comment.join(QLatin1Char(' ')), QStringLiteral("Editor\u2019s Notes: ") + ReportFixture::words(3000));
+    QVERIFY(chartPage > 0);
+    const ReportPage& last = document.pages[chartPage];
+    QVERIFY(last.find(QStringLiteral("Memo13"))->rect.top() >= last.find(QStringLiteral("Picture1"))->rect.bottom());
+    QCOMPARE(rowsOf(document).size(), 3);
 }
 
 void TestReportLayout::emptyListPrintsOneEmptyRow()

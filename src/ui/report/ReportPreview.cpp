@@ -141,7 +141,12 @@ ReportPreview::ReportPreview(ReportDocument document, qint32 language, QWidget* 
     updatePageActions();
 }
 
-ReportPreview::~ReportPreview() = default;
+ReportPreview::~ReportPreview()
+{
+    // The preview draws on the printer: it goes first.
+    delete preview;
+    preview = nullptr;
+}
 
 QString ReportPreview::text(const char16_t* russian, const char16_t* english) const
 {
