@@ -28,18 +28,24 @@ QPicture ReportChart::picture(const QList<qint32>& perMinute, const QString& tit
     qint32 peak = 0;
     for (qint32 value : perMinute)
         peak = std::max(peak, value);
-    // A round upper bound, so the axis reads well.
-    qint32 ceiling = 10;
-    while (ceiling < peak)
-        ceiling = ceiling < 50 ? ceiling + 10 : (ceiling < 200 ? ceiling + 50 : ceiling * 2);
+    // Four gridlines at a round step (1, 2 or 5 times a power of ten), so the axis reads in whole numbers.
+    qint64 step = 1; // wide enough for any 32-bit value, even from a damaged file
+    for (qint64 magnitude = 1; 4 * step < peak; magnitude *= 10) {
+        for (qint64 factor : {1, 2, 5}) {
+            step = factor * magnitude;
+            if (4 * step >= peak)
+                break;
+        }
+    }
+    const qint64 ceiling = 4 * step;
 
     painter.setPen(QPen(QColor(0xd0, 0xd0, 0xd0), 0.5));
-    for (int step = 0; step <= 4; ++step) {
-        const qreal y = plot.bottom() - plot.height() * step / 4;
+    for (int tick = 0; tick <= 4; ++tick) {
+        const qreal y = plot.bottom() - plot.height() * tick / 4;
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(0, y - 6, plot.left() - 4, 12), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(ceiling * step / 4));
+                         QString::number(step * tick));
         painter.setPen(QPen(QColor(0xd0, 0xd0, 0xd0), 0.5));
     }
 

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 constexpr qreal tolerance = 1e-6;
 // A4 with 10 mm margins: the page header takes 22 mm, the page footer 11 mm.
@@ -81,6 +83,8 @@ private slots:
     void emptyListPrintsOneEmptyRow();
     void textsStayPlain();
     void laterChangesDoNotReachTheReport();
+    void chartOfAnySeries_data();
+    void chartOfAnySeries();
 };
 
 void TestReportLayout::fontsMeasureAsDrawn()
@@ -396,6 +400,27 @@ void TestReportLayout::laterChangesDoNotReachTheReport()
     QCOMPARE(QByteArray(chart->picture.data(), chart->picture.size()), chartBefore);
     QCOMPARE(rowsOf(document).size(), 3);
     QCOMPARE(textOf(*document.pages.first().find(QStringLiteral("Memo13"))), QStringLiteral("List of errors"));
+}
+
+void TestReportLayout::chartOfAnySeries_data()
+{
+    QTest::addColumn<QList<qint32>>("series");
+    QTest::newRow("no minute yet") << QList<qint32>();
+    QTest::newRow("one minute") << QList<qint32>{12};
+    QTest::newRow("a job") << QList<qint32>{0, 5, 40, 17, 3};
+    // Values only a damaged file could hold.
+    QTest::newRow("extremes") << QList<qint32>{std::numeric_limits<qint32>::max(), -5,
+                                               std::numeric_limits<qint32>::min()};
+    QTest::newRow("long job") << QList<qint32>(2049, 30);
+}
+
+void TestReportLayout::chartOfAnySeries()
+{
+    QFETCH(QList<qint32>, series);
+    const QPicture chart = ReportChart::picture(series);
+    // Always the whole frame of the report, so it fits its place the same way.
+    QCOMPARE(chart.boundingRect(), QRect(0, 0, 688, 159));
+    QVERIFY(chart.size() > 0);
 }
 
 QTEST_MAIN(TestReportLayout)

@@ -238,7 +238,7 @@ void TestReportPreview::qtTextsFollowTheLanguage()
     std::unique_ptr<ReportPreview> russian(ReportPreview::open(ReportFixture::input(0, {})));
     russian->setAttribute(Qt::WA_DeleteOnClose, false);
     QCOMPARE(russian->printAction->text(), QStringLiteral("Печать"));
-    QCOMPARE(russian->exportPdfAction->text(), QStringLiteral("Экспорт в PDF"));
+    QCOMPARE(russian->exportPdfAction->text(), QStringLiteral("Экспорт в PDF..."));
     std::unique_ptr<ReportPreview> english2(ReportPreview::open(ReportFixture::input(1, {})));
     english2->setAttribute(Qt::WA_DeleteOnClose, false);
     QCOMPARE(english2->printAction->text(), QStringLiteral("Print"));

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -18,7 +19,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 ReportPreview* ReportPreview::open(const ReportInput& snapshot, QWidget* parent)
@@ -46,7 +49,6 @@ ReportPreview::ReportPreview(ReportDocument document, qint32 language, QWidget* 
     printerDevice->setCreator(QStringLiteral("Scrivlet"));
 
     toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     preview = new QPrintPreviewWidget(printerDevice.get(), this);
     connect(preview, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paintPages);
     connect(preview, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageActions);
@@ -68,32 +70,52 @@ ReportPreview::ReportPreview(ReportDocument document, qint32 language, QWidget* 
     });
     fitWidthAction = add(text(u"По ширине", u"Fit Width"), QKeySequence(), [this] { preview->fitToWidth(); });
     toolBar->addSeparator();
-    firstPageAction = add(text(u"Первая страница", u"First Page"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] {
-        preview->setCurrentPage(1);
-        updatePageActions();
-    });
-    previousPageAction = add(text(u"Предыдущая страница", u"Previous Page"), QKeySequence(Qt::Key_PageUp), [this] {
-        preview->setCurrentPage(preview->currentPage() - 1);
-        updatePageActions();
-    });
-    nextPageAction = add(text(u"Следующая страница", u"Next Page"), QKeySequence(Qt::Key_PageDown), [this] {
-        preview->setCurrentPage(preview->currentPage() + 1);
-        updatePageActions();
-    });
-    lastPageAction = add(text(u"Последняя страница", u"Last Page"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
-        preview->setCurrentPage(preview->pageCount());
-        updatePageActions();
-    });
+    // Page navigation as the style's arrows, its words as tool tips, so the bar fits a window of page width.
+    const auto navigation
+        = [&add, this](QStyle::StandardPixmap icon, const QString& label, QKeySequence shortcut, auto slot) {
+              QAction* action = add(label, shortcut, slot);
+              action->setIcon(style()->standardIcon(icon));
+              action->setToolTip(label);
+              return action;
+          };
+    firstPageAction = navigation(QStyle::SP_MediaSkipBackward, text(u"Первая страница", u"First Page"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Home), [this] {
+                                     preview->setCurrentPage(1);
+                                     updatePageActions();
+                                 });
+    previousPageAction = navigation(QStyle::SP_ArrowLeft, text(u"Предыдущая страница", u"Previous Page"),
+                                    QKeySequence(Qt::Key_PageUp), [this] {
+                                        preview->setCurrentPage(preview->currentPage() - 1);
+                                        updatePageActions();
+                                    });
     pageLabel = new QLabel(this);
     pageLabel->setContentsMargins(8, 0, 8, 0);
     toolBar->addWidget(pageLabel);
+    nextPageAction = navigation(QStyle::SP_ArrowRight, text(u"Следующая страница", u"Next Page"),
+                                QKeySequence(Qt::Key_PageDown), [this] {
+                                    preview->setCurrentPage(preview->currentPage() + 1);
+                                    updatePageActions();
+                                });
+    lastPageAction = navigation(QStyle::SP_MediaSkipForward, text(u"Последняя страница", u"Last Page"),
+                                QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
+                                    preview->setCurrentPage(preview->pageCount());
+                                    updatePageActions();
+                                });
     toolBar->addSeparator();
-    exportPdfAction
-        = add(text(u"Экспорт в PDF", u"Export to PDF"), QKeySequence(), [this] { exportTo(ExportKind::Pdf); });
-    exportPngAction = add(text(u"Экспорт страниц в PNG", u"Export Pages to PNG"), QKeySequence(),
-                          [this] { exportTo(ExportKind::Png); });
-    exportSvgAction
-        = add(text(u"Экспорт в SVG", u"Export to SVG"), QKeySequence(), [this] { exportTo(ExportKind::Svg); });
+
+    // The three export formats behind one button, as one "Export" entry.
+    auto* exportMenu = new QMenu(this);
+    exportPdfAction = exportMenu->addAction(text(u"Экспорт в PDF...", u"Export to PDF..."));
+    exportPngAction = exportMenu->addAction(text(u"Экспорт страниц в PNG...", u"Export Pages to PNG..."));
+    exportSvgAction = exportMenu->addAction(text(u"Экспорт страниц в SVG...", u"Export Pages to SVG..."));
+    connect(exportPdfAction, &QAction::triggered, this, [this] { exportTo(ExportKind::Pdf); });
+    connect(exportPngAction, &QAction::triggered, this, [this] { exportTo(ExportKind::Png); });
+    connect(exportSvgAction, &QAction::triggered, this, [this] { exportTo(ExportKind::Svg); });
+    auto* exportButton = new QToolButton(this);
+    exportButton->setText(text(u"Экспорт", u"Export"));
+    exportButton->setMenu(exportMenu);
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    toolBar->addWidget(exportButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
