@@ -1,5 +1,6 @@
 #include "TfAbout.h"
 
+#include "CompanyInfo.h"
 #include "LanguageCatalogue.h"
 
 #include <QLabel>
@@ -53,12 +54,13 @@ TfAbout::TfAbout(QWidget* parent)
     cxHyperLinkEdit1 = new QLabel(this);
     cxHyperLinkEdit1->setGeometry(8, 107, 161, 21);
     cxHyperLinkEdit1->setTextFormat(Qt::RichText);
-    cxHyperLinkEdit1->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                  .arg(webAddress, QString(webAddress).remove(QStringLiteral("https://"))));
+    cxHyperLinkEdit1->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(CompanyInfo::webAddress(), CompanyInfo::webAddress().remove(QStringLiteral("https://"))));
     cxHyperLinkEdit1->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     cxHyperLinkEdit1->setOpenExternalLinks(true);
 
-    Label1 = makeLabel(telephone, 200, 110);
+    Label1 = makeLabel(CompanyInfo::telephone(), 200, 110);
 
     // Closes the box with Cancel.
     Button1 = makeButton(LanguageCatalogue::design(QStringLiteral("fAbout.Button1")), mrCancel);
@@ -86,11 +88,11 @@ void TfAbout::FormShow()
     cxImage2->hide();
     switch (language ? language() : 0) {
     case 0:
-        Label1->setText(QStringLiteral("Тел. ") + telephone + QLatin1Char(' '));
+        Label1->setText(QStringLiteral("Тел. ") + CompanyInfo::telephone() + QLatin1Char(' '));
         cxImage2->show();
         break;
     case 1:
-        Label1->setText(QStringLiteral("Phone: ") + telephone + QLatin1Char(' '));
+        Label1->setText(QStringLiteral("Phone: ") + CompanyInfo::telephone() + QLatin1Char(' '));
         cxImage2->show();
         break;
     default:

@@ -13,9 +13,6 @@ class TfAbout : public ModalForm
     Q_OBJECT
 
 public:
-    static inline const QString webAddress = QStringLiteral("https://www.example.com/scrivlet");
-    static inline const QString telephone = QStringLiteral("+1 202 555 0143");
-
     explicit TfAbout(QWidget* parent = nullptr);
 
     // Where the box reads the language each time it is shown (0 Russian, 1 English); 0 when not set.

@@ -1,0 +1,140 @@
+// Writes the editor's report of a sample job to PDF, or times the layout and PDF export of a long one.
+//   scrivlet-report-sample [--language 0|1] [--out report.pdf]            a three-error job
+//   scrivlet-report-sample --errors 1000 --runs 7 [--out report.pdf]      prints min and median times
+
+#include "ReportChart.h"
+#include "ReportExport.h"
+#include "ReportLayout.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+ReportInput sampleJob(qint32 language, int errors)
+{
+    const bool ru = language == 0;
+    ReportInput input;
+    ReportFigures& f = input.figures;
+    f.language = language;
+    f.document = QStringLiteral("Руководство пользователя (RU) — Microscope X200.docx - Writer");
+    f.sizeCaption = ru ? QStringLiteral("Объем редактируемого текста, символов:")
+                       : QStringLiteral("Size of reviewed text [chars]:");
+    f.sizeValue = QStringLiteral("18000");
+    f.timeCaption = ru ? QStringLiteral("На работу с документом затрачено:") : QStringLiteral("Time spent:");
+    f.timeValue = ru ? QStringLiteral("2 ч. 5 мин.") : QStringLiteral("2 h 5 min");
+    f.speedCaption
+        = ru ? QStringLiteral("Скорость редактирования, символов/час:") : QStringLiteral("Revision speed [chars/h]:");
+    f.speedValue = QStringLiteral("8640");
+    f.clicksCaption
+        = ru ? QStringLiteral("Количество значимых нажатий:") : QStringLiteral("Number of useful keystrokes:");
+    f.clicksValue = QStringLiteral("1512");
+    f.costCaption = ru ? QStringLiteral("Глубина редактирования, %:") : QStringLiteral("Revision depth [%]:");
+    f.costValue = QStringLiteral("8,4");
+    f.commentCaption = ru ? QStringLiteral("Комментарии редактора") : QStringLiteral("Editor\u2019s Notes");
+    f.comment = ru
+        ? QStringLiteral("Перевод в целом точен; терминология выдержана, но встречаются кальки.")
+        : QStringLiteral("The translation is accurate on the whole; terms are consistent, some calques remain.");
+
+    QList<qint32> perMinute;
+    for (int minute = 0; minute < 125; ++minute)
+        perMinute.append(qRound(12 + 10 * std::sin(minute / 7.0) + (minute % 11)));
+    input.chart = ReportChart::picture(perMinute);
+
+    const QList<ReportRow> samples = {
+        {QStringLiteral("Press the power button for three seconds."),
+         QStringLiteral("Нажмите кнопку питания на три секунды."),
+         QStringLiteral("Нажмите и удерживайте кнопку питания три секунды."),
+         ru ? QStringLiteral("Смысл") : QStringLiteral("Meaning"),
+         ru ? QStringLiteral("Значительная") : QStringLiteral("Major"),
+         ru ? QStringLiteral("Нет") : QStringLiteral("No"), QStringLiteral("«Удерживайте» передает смысл точнее.")},
+        {QStringLiteral("Objective lens"), QStringLiteral("物镜镜头"), QStringLiteral("物镜"),
+         ru ? QStringLiteral("Терминология") : QStringLiteral("Terminology"),
+         ru ? QStringLiteral("Незначительная") : QStringLiteral("Minor"),
+         ru ? QStringLiteral("Да") : QStringLiteral("Yes"), QStringLiteral("术语表: 物镜")},
+        {QStringLiteral("<b>Warning:</b> hot surface"), QStringLiteral("<b>Внимание:</b> горячая поверхность"),
+         QStringLiteral("<b>Осторожно:</b> горячая поверхность"),
+         ru ? QStringLiteral("Стиль") : QStringLiteral("Style"),
+         ru ? QStringLiteral("Мелкая") : QStringLiteral("Minor"), ru ? QStringLiteral("Нет") : QStringLiteral("No"),
+         QStringLiteral("Разметка в тексте печатается как текст.")},
+    };
+    for (int i = 0; i < errors; ++i)
+        input.rows.append(samples[i % samples.size()]);
+    return input;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption errorsOption(QStringLiteral("errors"), QStringLiteral("Number of errors."),
+                                          QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Timed runs; 0 writes the sample only."),
+                                        QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption languageOption(QStringLiteral("language"), QStringLiteral("0 Russian, 1 English."),
+                                            QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The PDF to write."),
+                                       QStringLiteral("file"), QStringLiteral("sample-report.pdf"));
+    const QCommandLineOption pngOption(QStringLiteral("png"), QStringLiteral("Also write the pages as PNG."),
+                                       QStringLiteral("file"));
+    parser.addOptions({errorsOption, runsOption, languageOption, outOption, pngOption});
+    parser.process(app);
+
+    QTextStream out(stdout);
+    const ReportInput input = sampleJob(parser.value(languageOption).toInt(), parser.value(errorsOption).toInt());
+    const int runs = parser.value(runsOption).toInt();
+    if (runs <= 0) {
+        const ReportDocument document = ReportLayout::editorsReport(input);
+        const QString error = ReportExport::writePdf(document, parser.value(outOption));
+        if (!error.isEmpty()) {
+            QTextStream(stderr) << error << Qt::endl;
+            return 1;
+        }
+        if (parser.isSet(pngOption)) {
+            const QString pngError = ReportExport::writePng(document, parser.value(pngOption));
+            if (!pngError.isEmpty()) {
+                QTextStream(stderr) << pngError << Qt::endl;
+                return 1;
+            }
+        }
+        out << parser.value(outOption) << ": " << document.pages.size() << " page(s)" << Qt::endl;
+        return 0;
+    }
+
+    QList<double> layoutTimes;
+    QList<double> totalTimes;
+    qsizetype pages = 0;
+    qsizetype bytes = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const ReportDocument document = ReportLayout::editorsReport(input);
+        const double laid = timer.nsecsElapsed() / 1e9;
+        const QString error = ReportExport::writePdf(document, parser.value(outOption));
+        const double total = timer.nsecsElapsed() / 1e9;
+        if (!error.isEmpty()) {
+            QTextStream(stderr) << error << Qt::endl;
+            return 1;
+        }
+        layoutTimes.append(laid);
+        totalTimes.append(total);
+        pages = document.pages.size();
+        bytes = QFileInfo(parser.value(outOption)).size();
+    }
+    std::sort(layoutTimes.begin(), layoutTimes.end());
+    std::sort(totalTimes.begin(), totalTimes.end());
+    out << "errors " << input.rows.size() << ", pages " << pages << ", PDF " << bytes << " bytes, runs " << runs
+        << Qt::endl;
+    out << "layout: min " << QString::number(layoutTimes.first(), 'f', 3) << " s, median "
+        << QString::number(layoutTimes[runs / 2], 'f', 3) << " s" << Qt::endl;
+    out << "layout + PDF: min " << QString::number(totalTimes.first(), 'f', 3) << " s, median "
+        << QString::number(totalTimes[runs / 2], 'f', 3) << " s" << Qt::endl;
+    return 0;
+}

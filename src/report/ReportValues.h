@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ReportInput.h"
+
+#include <QString>
+
+#include <optional>
+
+// Answers the names the report's texts are made of; any other name has no value here.
+class ReportValues
+{
+public:
+    explicit ReportValues(ReportFigures figures);
+
+    // Names are compared exactly and case-sensitively: `comment` is the closing-comment line,
+    // `Comment` the comment column's title.
+    std::optional<QString> value(const QString& name) const;
+
+    // Both lines of the letterhead's footer, separated by one carriage return.
+    static QString footer(qint32 language);
+
+private:
+    ReportFigures figures;
+};

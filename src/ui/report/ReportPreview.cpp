@@ -1,0 +1,258 @@
+#include "ReportPreview.h"
+
+#include "ReportExport.h"
+#include "ReportLayout.h"
+#include "ReportPainter.h"
+#include "ScopedQtTranslation.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ReportPreview* ReportPreview::open(const ReportInput& snapshot, QWidget* parent)
+{
+    auto* window = new ReportPreview(ReportLayout::editorsReport(snapshot), snapshot.figures.language, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+ReportPreview::ReportPreview(ReportDocument document, qint32 language, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , report(std::move(document))
+    , language(language)
+    , printerDevice(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setWindowModality(Qt::NonModal);
+    setWindowTitle(text(u"Предварительный просмотр", u"Preview") + QStringLiteral(" - ") + report.title);
+
+    // The system's default printer unless the user picks another; the report's own paper and margins.
+    printerDevice->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(report.margin, report.margin, report.margin, report.margin),
+                                             QPageLayout::Millimeter));
+    printerDevice->setDocName(report.title);
+    printerDevice->setCreator(QStringLiteral("Scrivlet"));
+
+    toolBar = new QToolBar(this);
+    preview = new QPrintPreviewWidget(printerDevice.get(), this);
+    connect(preview, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paintPages);
+    connect(preview, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageActions);
+
+    const auto add = [this](const QString& label, QKeySequence shortcut, auto slot) {
+        QAction* action = toolBar->addAction(label);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    printAction = add(text(u"Печать", u"Print"), QKeySequence::Print, &ReportPreview::print);
+    pageSetupAction = add(text(u"Параметры страницы", u"Page Setup"), QKeySequence(), &ReportPreview::pageSetup);
+    toolBar->addSeparator();
+    zoomInAction = add(text(u"Увеличить", u"Zoom In"), QKeySequence::ZoomIn, [this] { preview->zoomIn(); });
+    zoomOutAction = add(text(u"Уменьшить", u"Zoom Out"), QKeySequence::ZoomOut, [this] { preview->zoomOut(); });
+    actualSizeAction = add(QStringLiteral("100 %"), QKeySequence(Qt::CTRL | Qt::Key_0), [this] {
+        preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        preview->setZoomFactor(1.0);
+    });
+    fitWidthAction = add(text(u"По ширине", u"Fit Width"), QKeySequence(), [this] { preview->fitToWidth(); });
+    toolBar->addSeparator();
+    // Page navigation as the style's arrows, its words as tool tips, so the bar fits a window of page width.
+    const auto navigation
+        = [&add, this](QStyle::StandardPixmap icon, const QString& label, QKeySequence shortcut, auto slot) {
+              QAction* action = add(label, shortcut, slot);
+              action->setIcon(style()->standardIcon(icon));
+              action->setToolTip(label);
+              return action;
+          };
+    firstPageAction = navigation(QStyle::SP_MediaSkipBackward, text(u"Первая страница", u"First Page"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Home), [this] {
+                                     preview->setCurrentPage(1);
+                                     updatePageActions();
+                                 });
+    previousPageAction = navigation(QStyle::SP_ArrowLeft, text(u"Предыдущая страница", u"Previous Page"),
+                                    QKeySequence(Qt::Key_PageUp), [this] {
+                                        preview->setCurrentPage(preview->currentPage() - 1);
+                                        updatePageActions();
+                                    });
+    pageLabel = new QLabel(this);
+    pageLabel->setContentsMargins(8, 0, 8, 0);
+    toolBar->addWidget(pageLabel);
+    nextPageAction = navigation(QStyle::SP_ArrowRight, text(u"Следующая страница", u"Next Page"),
+                                QKeySequence(Qt::Key_PageDown), [this] {
+                                    preview->setCurrentPage(preview->currentPage() + 1);
+                                    updatePageActions();
+                                });
+    lastPageAction = navigation(QStyle::SP_MediaSkipForward, text(u"Последняя страница", u"Last Page"),
+                                QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
+                                    preview->setCurrentPage(preview->pageCount());
+                                    updatePageActions();
+                                });
+    toolBar->addSeparator();
+
+    // The three export formats behind one button, as one "Export" entry.
+    auto* exportMenu = new QMenu(this);
+    exportPdfAction = exportMenu->addAction(text(u"Экспорт в PDF...", u"Export to PDF..."));
+    exportPngAction = exportMenu->addAction(text(u"Экспорт страниц в PNG...", u"Export Pages to PNG..."));
+    exportSvgAction = exportMenu->addAction(text(u"Экспорт страниц в SVG...", u"Export Pages to SVG..."));
+    connect(exportPdfAction, &QAction::triggered, this, [this] { exportTo(ExportKind::Pdf); });
+    connect(exportPngAction, &QAction::triggered, this, [this] { exportTo(ExportKind::Png); });
+    connect(exportSvgAction, &QAction::triggered, this, [this] { exportTo(ExportKind::Svg); });
+    auto* exportButton = new QToolButton(this);
+    exportButton->setText(text(u"Экспорт", u"Export"));
+    exportButton->setMenu(exportMenu);
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    toolBar->addWidget(exportButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(preview);
+
+    askFileName = [this](ExportKind kind) {
+        const ScopedQtTranslation translation(this->language);
+        QString filter;
+        switch (kind) {
+        case ExportKind::Pdf:
+            filter = QStringLiteral("PDF (*.pdf)");
+            break;
+        case ExportKind::Png:
+            filter = QStringLiteral("PNG (*.png)");
+            break;
+        case ExportKind::Svg:
+            filter = QStringLiteral("SVG (*.svg)");
+            break;
+        }
+        return QFileDialog::getSaveFileName(this, QString(), defaultFileName(kind), filter);
+    };
+    askPrint = [this](QPrinter* target) {
+        const ScopedQtTranslation translation(this->language);
+        QPrintDialog dialog(target, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    askPageSetup = [this](QPrinter* target) {
+        const ScopedQtTranslation translation(this->language);
+        QPageSetupDialog dialog(target, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    showError = [this](const QString& message) {
+        QMessageBox::critical(this, QStringLiteral("Scrivlet"), message);
+    };
+
+    // The whole A4 page at 100 %, as far as the screen allows.
+    QSize size(920, 1120);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(size);
+    preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    preview->setZoomFactor(1.0);
+    updatePageActions();
+}
+
+ReportPreview::~ReportPreview()
+{
+    // The preview draws on the printer: it goes first.
+    delete preview;
+    preview = nullptr;
+}
+
+QString ReportPreview::text(const char16_t* russian, const char16_t* english) const
+{
+    return QString::fromUtf16(language == 0 ? russian : english);
+}
+
+void ReportPreview::paintPages(QPrinter* target)
+{
+    QPainter painter;
+    if (!painter.begin(target))
+        return;
+    // The pages keep the report's own layout; the printer's margins decide where the sheet's corner lies.
+    const QRectF paintRect = target->pageLayout().paintRect(QPageLayout::Millimeter);
+    const qreal unitsPerMm = target->resolution() / 25.4;
+    for (qsizetype i = 0; i < report.pages.size(); ++i) {
+        if (i > 0)
+            target->newPage();
+        ReportPainter::paint(painter, report.pages[i], unitsPerMm, paintRect.topLeft());
+    }
+    painter.end();
+}
+
+void ReportPreview::print()
+{
+    if (askPrint && askPrint(printerDevice.get()))
+        preview->print();
+}
+
+void ReportPreview::pageSetup()
+{
+    if (askPageSetup && askPageSetup(printerDevice.get()))
+        preview->updatePreview();
+}
+
+QString ReportPreview::defaultFileName(ExportKind kind)
+{
+    QString name = report.title;
+    // A window title is no file name: keep it readable but free of path separators and the like.
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
+    name = name.trimmed().left(100);
+    if (name.isEmpty())
+        name = QStringLiteral("report");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suffix = kind == ExportKind::Pdf ? QStringLiteral(".pdf")
+        : kind == ExportKind::Png                  ? QStringLiteral(".png")
+                                                   : QStringLiteral(".svg");
+    return folder + QLatin1Char('/') + name + suffix;
+}
+
+void ReportPreview::exportTo(ExportKind kind)
+{
+    if (!askFileName)
+        return;
+    QString path = askFileName(kind);
+    if (path.isEmpty())
+        return;
+    const QString suffix = kind == ExportKind::Pdf ? QStringLiteral(".pdf")
+        : kind == ExportKind::Png                  ? QStringLiteral(".png")
+                                                   : QStringLiteral(".svg");
+    if (!path.endsWith(suffix, Qt::CaseInsensitive))
+        path += suffix;
+    QString error;
+    switch (kind) {
+    case ExportKind::Pdf:
+        error = ReportExport::writePdf(report, path);
+        break;
+    case ExportKind::Png:
+        error = ReportExport::writePng(report, path);
+        break;
+    case ExportKind::Svg:
+        error = ReportExport::writeSvg(report, path);
+        break;
+    }
+    if (!error.isEmpty() && showError)
+        showError(error);
+}
+
+void ReportPreview::updatePageActions()
+{
+    const int count = preview->pageCount();
+    const int current = preview->currentPage();
+    firstPageAction->setEnabled(current > 1);
+    previousPageAction->setEnabled(current > 1);
+    nextPageAction->setEnabled(current < count);
+    lastPageAction->setEnabled(current < count);
+    pageLabel->setText(QStringLiteral("%1 / %2").arg(current).arg(count));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ReportInput.h"
+#include "ReportPage.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPrinter;
+class QPrintPreviewWidget;
+class QToolBar;
+
+// The report's preview window: modeless, opened at 100 %, with print, page set-up, zoom, page navigation and
+// export to PDF, PNG pages and SVG. It holds the laid-out report it was opened with, so later changes to the
+// job, the error list or the language never alter it.
+class ReportPreview : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class ExportKind
+    {
+        Pdf,
+        Png,
+        Svg
+    };
+
+    // Lays the snapshot out and shows it in a new preview that deletes itself when closed.
+    static ReportPreview* open(const ReportInput& snapshot, QWidget* parent = nullptr);
+
+    ReportPreview(ReportDocument document, qint32 language, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    const ReportDocument& document() const { return report; }
+    QPrintPreviewWidget* previewWidget() const { return preview; }
+    QPrinter* printer() const { return printerDevice.get(); }
+
+    // Seams, so tests can answer in place of the user. Each default shows the real dialog.
+    // The file to export to, or an empty text when the user cancels.
+    std::function<QString(ExportKind)> askFileName;
+    // Whether to go on printing / with the new page set-up.
+    std::function<bool(QPrinter*)> askPrint;
+    std::function<bool(QPrinter*)> askPageSetup;
+    // Tells the user an export failed.
+    std::function<void(const QString&)> showError;
+
+    QAction* printAction = nullptr;
+    QAction* pageSetupAction = nullptr;
+    QAction* zoomInAction = nullptr;
+    QAction* zoomOutAction = nullptr;
+    QAction* actualSizeAction = nullptr;
+    QAction* fitWidthAction = nullptr;
+    QAction* firstPageAction = nullptr;
+    QAction* previousPageAction = nullptr;
+    QAction* nextPageAction = nullptr;
+    QAction* lastPageAction = nullptr;
+    QAction* exportPdfAction = nullptr;
+    QAction* exportPngAction = nullptr;
+    QAction* exportSvgAction = nullptr;
+
+private:
+    QString text(const char16_t* russian, const char16_t* english) const;
+    void paintPages(QPrinter* target);
+    void print();
+    void pageSetup();
+    void exportTo(ExportKind kind);
+    void updatePageActions();
+    QString defaultFileName(ExportKind kind);
+
+    ReportDocument report;
+    qint32 language;
+    std::unique_ptr<QPrinter> printerDevice;
+    QPrintPreviewWidget* preview = nullptr;
+    QToolBar* toolBar = nullptr;
+    QLabel* pageLabel = nullptr;
+};

@@ -1,0 +1,427 @@
+#include "ReportLayout.h"
+
+#include "ReportFixture.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+constexpr qreal tolerance = 1e-6;
+// A4 with 10 mm margins: the page header takes 22 mm, the page footer 11 mm.
+constexpr qreal contentTop = 32;
+constexpr qreal contentBottom = 276;
+
+const QStringList cellNames = {
+    QStringLiteral("frxDBDataset1Source"),   QStringLiteral("frxDBDataset1Text"),
+    QStringLiteral("frxDBDataset1EditText"), QStringLiteral("frxDBDataset1TypeErr"),
+    QStringLiteral("frxDBDataset1Severity"), QStringLiteral("frxDBDataset1RepeatStr"),
+    QStringLiteral("frxDBDataset1Comment"),
+};
+const QStringList titleNames
+    = {QStringLiteral("Memo1"),  QStringLiteral("Memo8"),  QStringLiteral("Memo9"), QStringLiteral("Memo10"),
+       QStringLiteral("Memo11"), QStringLiteral("Memo15"), QStringLiteral("Memo12")};
+
+// One printed row: its seven cells, in field order.
+struct Row
+{
+    int page;
+    QList<PlacedItem> cells;
+    QRectF rect() const { return cells.first().rect; }
+};
+
+QList<Row> rowsOf(const ReportDocument& document)
+{
+    QList<Row> rows;
+    for (int p = 0; p < document.pages.size(); ++p) {
+        Row row{p, {}};
+        for (const PlacedItem& item : document.pages[p].items) {
+            if (!cellNames.contains(item.name))
+                continue;
+            row.cells.append(item);
+            if (row.cells.size() == cellNames.size()) {
+                rows.append(row);
+                row.cells.clear();
+            }
+        }
+    }
+    return rows;
+}
+
+QString textOf(const PlacedItem& item)
+{
+    QStringList lines;
+    for (const PlacedLine& line : item.lines)
+        lines.append(line.text);
+    return lines.join(QLatin1Char(' '));
+}
+
+ReportDocument layOut(const ReportInput& input)
+{
+    return ReportLayout::editorsReport(input);
+}
+} // namespace
+
+class TestReportLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fontsMeasureAsDrawn();
+    void headerMatchesTheDesign();
+    void cellsOfARowAreEquallyTall();
+    void longCommentPushesTheTableDown_data();
+    void longCommentPushesTheTableDown();
+    void longTitleKeepsTheFiguresApart();
+    void manyErrorsRunOverPages();
+    void rowTallerThanTheSpaceLeftStartsOnTheNextPage();
+    void rowTallerThanAPageIsSplit();
+    void commentLongerThanAPageRunsOn();
+    void emptyListPrintsOneEmptyRow();
+    void textsStayPlain();
+    void laterChangesDoNotReachTheReport();
+    void chartOfAnySeries_data();
+    void chartOfAnySeries();
+};
+
+void TestReportLayout::fontsMeasureAsDrawn()
+{
+    // 10 pt and 8 pt at 96 dpi, as the report's sizes were drawn.
+    QCOMPARE(ReportLayout::reportFont(10, false).pixelSize(), 13);
+    QCOMPARE(ReportLayout::reportFont(8, true).pixelSize(), 11);
+    // Arial, or Liberation Sans standing in for it with the same metrics.
+    const QString family = QFontInfo(ReportLayout::reportFont(10, false)).family();
+    QVERIFY2(family == QLatin1String("Arial") || family == QLatin1String("Liberation Sans"), qPrintable(family));
+}
+
+void TestReportLayout::headerMatchesTheDesign()
+{
+    const ReportDocument document = layOut(ReportFixture::input(1, ReportFixture::threeErrors()));
+    QCOMPARE(document.pageSize, QSizeF(210, 297));
+    QCOMPARE(document.pages.size(), 1);
+    const ReportPage& page = document.pages.first();
+    const auto rect = [&page](const char* name) {
+        const PlacedItem* item = page.find(QString::fromLatin1(name));
+        return item ? item->rect : QRectF();
+    };
+    // Nothing grows with one-line texts: every object stands where it was drawn, offset by the page's margins
+    // and the page header.
+    QCOMPARE(rect("Picture2"), QRectF(10, 10, 61, 22));
+    QCOMPARE(rect("frxMemoView1"), QRectF(10, 32, 190, 5));
+    QCOMPARE(rect("Memo6"), QRectF(14, 81, 184, 6));
+    QCOMPARE(rect("Picture1"), QRectF(16, 88, 182, 42));
+    QCOMPARE(rect("Memo13"), QRectF(10, 133, 190, 5));
+    // Titles that wrap make the whole head of the table taller, all seven frames alike.
+    const qreal titleHeight = rect("Memo12").height();
+    QVERIFY(titleHeight >= 5);
+    QCOMPARE(rect("Memo1"), QRectF(10, 140, 34, titleHeight));
+    QCOMPARE(rect("Memo12"), QRectF(174, 140, 26, titleHeight));
+    for (const QString& name : titleNames)
+        QCOMPARE(page.find(name)->rect.height(), titleHeight);
+    QCOMPARE(rect("Memo14"), QRectF(10, 276, 190, 11));
+    // The chart keeps its proportions in its frame, anchored top-left.
+    const PlacedItem* chart = page.find(QStringLiteral("Picture1"));
+    QCOMPARE(chart->pictureRect.topLeft(), QPointF(16, 88));
+    QCOMPARE(chart->pictureRect.height(), 42.0);
+    QVERIFY(qAbs(chart->pictureRect.width() - 42.0 * 688 / 159) < tolerance);
+    // The first row follows the column titles.
+    const QList<Row> rows = rowsOf(document);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.first().rect().top(), 140 + titleHeight);
+    for (int i = 0; i < cellNames.size(); ++i)
+        QCOMPARE(rows.first().cells[i].rect.left(), page.find(titleNames[i])->rect.left());
+}
+
+void TestReportLayout::cellsOfARowAreEquallyTall()
+{
+    QList<ReportRow> rows = ReportFixture::shortRows(3);
+    rows[1][ReportField::Comment] = ReportFixture::words(40);
+    const QList<Row> printed = rowsOf(layOut(ReportFixture::input(0, rows)));
+    QCOMPARE(printed.size(), 3);
+
+    const Row& tall = printed[1];
+    QVERIFY2(tall.rect().height() > 20, "the long comment wraps over many lines");
+    for (const PlacedItem& cell : tall.cells) {
+        QCOMPARE(cell.rect.top(), tall.rect().top());
+        QCOMPARE(cell.rect.height(), tall.rect().height());
+        QVERIFY(cell.framed);
+    }
+    // The comment's last line lies inside its frame.
+    const PlacedItem& comment = tall.cells[ReportField::Comment];
+    QVERIFY(comment.lines.size() > 5);
+    QVERIFY(comment.lines.last().baseline.y() < comment.rect.bottom());
+    QCOMPARE(textOf(comment), ReportFixture::words(40));
+    // Rows stack without gaps, and the short ones keep the design height.
+    QCOMPARE(printed[0].rect().height(), 5.0);
+    QCOMPARE(printed[2].rect().height(), 5.0);
+    QCOMPARE(printed[1].rect().top(), printed[0].rect().bottom());
+    QCOMPARE(printed[2].rect().top(), printed[1].rect().bottom());
+}
+
+void TestReportLayout::longCommentPushesTheTableDown_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::newRow("two lines") << 30;
+    QTest::newRow("many lines") << 150;
+    QTest::newRow("line breaks") << -1;
+}
+
+void TestReportLayout::longCommentPushesTheTableDown()
+{
+    QFETCH(int, words);
+    const ReportDocument plain = layOut(ReportFixture::input(1, ReportFixture::threeErrors()));
+    ReportInput input = ReportFixture::input(1, ReportFixture::threeErrors());
+    input.figures.comment = words < 0 ? QStringLiteral("first\rsecond\r\nthird\nfourth") : ReportFixture::words(words);
+    const ReportDocument grown = layOut(input);
+
+    const ReportPage& before = plain.pages.first();
+    const ReportPage& after = grown.pages.first();
+    const PlacedItem* comment = after.find(QStringLiteral("Memo6"));
+    const qreal growth = comment->rect.height() - before.find(QStringLiteral("Memo6"))->rect.height();
+    QVERIFY(growth > 3);
+    QCOMPARE(comment->rect.top(), before.find(QStringLiteral("Memo6"))->rect.top());
+    QVERIFY(comment->lines.last().baseline.y() < comment->rect.bottom());
+
+    QStringList pushed = {QStringLiteral("Picture1"), QStringLiteral("Memo13")};
+    pushed += titleNames;
+    for (const QString& name : pushed) {
+        const qreal moved = after.find(name)->rect.top() - before.find(name)->rect.top();
+        QVERIFY2(qAbs(moved - growth) < tolerance,
+                 qPrintable(name + QStringLiteral(" moved ") + QString::number(moved) + QStringLiteral(" for ")
+                            + QString::number(growth)));
+        QCOMPARE(after.find(name)->rect.height(), before.find(name)->rect.height());
+    }
+    // Nothing above the comment moves.
+    for (const char* name : {"Picture2", "frxMemoView1", "Memo16", "Memo5"})
+        QCOMPARE(after.find(QString::fromLatin1(name))->rect.top(), before.find(QString::fromLatin1(name))->rect.top());
+    // The rows follow the titles down.
+    QVERIFY(qAbs(rowsOf(grown).first().rect().top() - rowsOf(plain).first().rect().top() - growth) < tolerance);
+}
+
+void TestReportLayout::longTitleKeepsTheFiguresApart()
+{
+    ReportInput input = ReportFixture::input(1, ReportFixture::threeErrors());
+    input.figures.document = ReportFixture::words(60, QStringLiteral("title"));
+    const ReportPage page = layOut(input).pages.first();
+    const PlacedItem* title = page.find(QStringLiteral("Memo16"));
+    QVERIFY(title->lines.size() > 2);
+    // Each figure line starts below the wrapped title's text, and the chart below the comment.
+    const qreal titleTextBottom = title->lines.last().baseline.y();
+    for (const char* name : {"Memo7", "Memo2", "Memo3", "Memo4", "Memo5", "Memo6"})
+        QVERIFY2(page.find(QString::fromLatin1(name))->rect.top() > titleTextBottom, name);
+    QVERIFY(page.find(QStringLiteral("Picture1"))->rect.top()
+            >= page.find(QStringLiteral("Memo6"))->lines.last().baseline.y());
+}
+
+void TestReportLayout::manyErrorsRunOverPages()
+{
+    const ReportDocument document = layOut(ReportFixture::input(0, ReportFixture::shortRows(200)));
+    QVERIFY(document.pages.size() >= 3);
+
+    for (int p = 0; p < document.pages.size(); ++p) {
+        const ReportPage& page = document.pages[p];
+        // The letterhead on every page.
+        const PlacedItem* logo = page.find(QStringLiteral("Picture2"));
+        QVERIFY(logo);
+        QCOMPARE(logo->rect, QRectF(10, 10, 61, 22));
+        QVERIFY(!logo->image.isNull());
+        // The header band and its column titles only on the first.
+        for (const QString& name : titleNames + QStringList{QStringLiteral("frxMemoView1"), QStringLiteral("Picture1")})
+            QCOMPARE(page.find(name) != nullptr, p == 0);
+        // The footer at the bottom of every page, each of its two lines centred on the page.
+        const PlacedItem* footer = page.find(QStringLiteral("Memo14"));
+        QVERIFY(footer);
+        QCOMPARE(footer->rect, QRectF(10, 276, 190, 11));
+        QCOMPARE(footer->lines.size(), 2);
+        const QFontMetricsF metrics(footer->font);
+        for (const PlacedLine& line : footer->lines) {
+            const qreal width = metrics.horizontalAdvance(line.text) / ReportLayout::pixelsPerMm;
+            QVERIFY(qAbs(line.baseline.x() + width / 2 - 105) < 0.5);
+            QVERIFY(line.baseline.y() > 276 && line.baseline.y() < 287);
+        }
+    }
+
+    // Every row once, in order, each whole on one page, within the space between header and footer.
+    const QList<Row> rows = rowsOf(document);
+    QCOMPARE(rows.size(), 200);
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(textOf(rows[i].cells[ReportField::Source]), QStringLiteral("source ") + QString::number(i + 1));
+        QVERIFY(rows[i].rect().top() >= contentTop - tolerance);
+        QVERIFY(rows[i].rect().bottom() <= contentBottom + tolerance);
+        if (i > 0 && rows[i].page == rows[i - 1].page)
+            QCOMPARE(rows[i].rect().top(), rows[i - 1].rect().bottom());
+        if (i > 0 && rows[i].page != rows[i - 1].page) {
+            QCOMPARE(rows[i].page, rows[i - 1].page + 1);
+            // A continued table starts right under the logo, without column titles.
+            QCOMPARE(rows[i].rect().top(), contentTop);
+            QVERIFY(rows[i - 1].rect().bottom() + rows[i].rect().height() > contentBottom);
+        }
+    }
+    QCOMPARE(rows.last().page, document.pages.size() - 1);
+}
+
+void TestReportLayout::rowTallerThanTheSpaceLeftStartsOnTheNextPage()
+{
+    ReportRow tall = ReportFixture::shortRows(1).first();
+    tall[ReportField::Text] = ReportFixture::words(60, QStringLiteral("слово"));
+    const qreal tallHeight = rowsOf(layOut(ReportFixture::input(1, {tall}))).first().rect().height();
+    QVERIFY(tallHeight > 20 && tallHeight < contentBottom - contentTop);
+
+    // Enough short rows that the tall one no longer fits on the first page, though some room is left.
+    QList<ReportRow> rows;
+    int count = 1;
+    for (;; ++count) {
+        const QList<Row> printed = rowsOf(layOut(ReportFixture::input(1, ReportFixture::shortRows(count))));
+        if (printed.last().page == 0 && contentBottom - printed.last().rect().bottom() < tallHeight)
+            break;
+    }
+    rows = ReportFixture::shortRows(count);
+    rows.append(tall);
+    const ReportDocument document = layOut(ReportFixture::input(1, rows));
+    const QList<Row> printed = rowsOf(document);
+    QCOMPARE(printed.size(), count + 1);
+    QCOMPARE(printed[count - 1].page, 0);
+    QVERIFY(contentBottom - printed[count - 1].rect().bottom() > 5);
+    QCOMPARE(printed.last().page, 1);
+    QCOMPARE(printed.last().rect().top(), contentTop);
+    QVERIFY(qAbs(printed.last().rect().height() - tallHeight) < tolerance);
+    QCOMPARE(document.pages.size(), 2);
+}
+
+void TestReportLayout::rowTallerThanAPageIsSplit()
+{
+    QList<ReportRow> rows = ReportFixture::shortRows(2);
+    rows[1][ReportField::Comment] = ReportFixture::words(1200);
+    const ReportDocument document = layOut(ReportFixture::input(1, rows));
+    const QList<Row> printed = rowsOf(document);
+    QVERIFY(document.pages.size() >= 3);
+    QVERIFY(printed.size() >= 3);
+
+    QStringList text;
+    for (int i = 1; i < printed.size(); ++i) {
+        const Row& part = printed[i];
+        QVERIFY(part.rect().top() >= contentTop - tolerance);
+        QVERIFY(part.rect().bottom() <= contentBottom + tolerance);
+        for (const PlacedItem& cell : part.cells)
+            QCOMPARE(cell.rect.height(), part.rect().height());
+        const PlacedItem& comment = part.cells[ReportField::Comment];
+        for (const PlacedLine& line : comment.lines) {
+            QVERIFY(line.baseline.y() > comment.rect.top());
+            QVERIFY(line.baseline.y() < comment.rect.bottom());
+        }
+        if (i > 1) {
+            QCOMPARE(part.page, printed[i - 1].page + 1);
+            QCOMPARE(part.rect().top(), contentTop);
+        }
+        text.append(textOf(comment));
+    }
+    // Its first part begins where the row begins, on the first page, and no word is lost or doubled.
+    QCOMPARE(printed[1].page, 0);
+    QCOMPARE(printed[1].rect().top(), printed[0].rect().bottom());
+    QCOMPARE(text.join(QLatin1Char(' ')), ReportFixture::words(1200));
+}
+
+void TestReportLayout::commentLongerThanAPageRunsOn()
+{
+    ReportInput input = ReportFixture::input(1, ReportFixture::shortRows(3));
+    input.figures.comment = ReportFixture::words(3000);
+    const ReportDocument document = layOut(input);
+    QVERIFY(document.pages.size() >= 3);
+
+    // The comment continues from page to page, whole, and the chart, the table's title, its head and rows follow.
+    QStringList comment;
+    int chartPage = -1;
+    for (int p = 0; p < document.pages.size(); ++p) {
+        const ReportPage& page = document.pages[p];
+        for (const PlacedItem& item : page.items) {
+            QVERIFY(item.rect.top() >= 10 - tolerance && item.rect.bottom() <= 287 + tolerance);
+            if (item.name == QLatin1String("Memo6"))
+                comment.append(textOf(item));
+            if (item.name == QLatin1String("Picture1"))
+                chartPage = p;
+        }
+        QVERIFY(page.find(QStringLiteral("Picture2")));
+        QVERIFY(page.find(QStringLiteral("Memo14")));
+    }
+    QCOMPARE(comment.join(QLatin1Char(' ')), QStringLiteral("Editor\u2019s Notes: ") + ReportFixture::words(3000));
+    QVERIFY(chartPage > 0);
+    const ReportPage& last = document.pages[chartPage];
+    QVERIFY(last.find(QStringLiteral("Memo13"))->rect.top() >= last.find(QStringLiteral("Picture1"))->rect.bottom());
+    QCOMPARE(rowsOf(document).size(), 3);
+}
+
+void TestReportLayout::emptyListPrintsOneEmptyRow()
+{
+    const ReportDocument document = layOut(ReportFixture::input(0, {}));
+    QCOMPARE(document.pages.size(), 1);
+    const QList<Row> rows = rowsOf(document);
+    QCOMPARE(rows.size(), 1);
+    const QRectF titles = document.pages.first().find(QStringLiteral("Memo1"))->rect;
+    QCOMPARE(rows.first().rect(), QRectF(10, titles.bottom(), 34, 5));
+    for (const PlacedItem& cell : rows.first().cells) {
+        QVERIFY(cell.framed);
+        QVERIFY(cell.lines.isEmpty());
+        QCOMPARE(cell.rect.height(), 5.0);
+    }
+    for (const char* name : {"frxMemoView1", "Memo16", "Memo6", "Picture1", "Memo13", "Memo1", "Memo12"})
+        QVERIFY2(document.pages.first().find(QString::fromLatin1(name)), name);
+}
+
+void TestReportLayout::textsStayPlain()
+{
+    QList<ReportRow> rows = ReportFixture::threeErrors();
+    ReportInput input = ReportFixture::input(1, rows);
+    input.figures.comment = QStringLiteral("<b>bold</b> &amp;");
+    const ReportDocument document = layOut(input);
+    const QList<Row> printed = rowsOf(document);
+    QCOMPARE(textOf(printed[2].cells[ReportField::Source]), QStringLiteral("<b>Hot</b>"));
+    QCOMPARE(textOf(printed[2].cells[ReportField::Comment]), QStringLiteral("&amp; как есть"));
+    QCOMPARE(textOf(*document.pages.first().find(QStringLiteral("Memo6"))),
+             QStringLiteral("Editor\u2019s Notes: <b>bold</b> &amp;"));
+}
+
+void TestReportLayout::laterChangesDoNotReachTheReport()
+{
+    ReportInput input = ReportFixture::input(1, ReportFixture::threeErrors());
+    const ReportDocument document = layOut(input);
+    const PlacedItem* chart = document.pages.first().find(QStringLiteral("Picture1"));
+    const QByteArray chartBefore(chart->picture.data(), chart->picture.size());
+
+    // The main window draws its next chart into the same picture; the list and the language change.
+    {
+        QPainter painter(&input.chart);
+        painter.drawEllipse(0, 0, 100, 100);
+    }
+    input.rows.clear();
+    input.figures.language = 0;
+    QCOMPARE(QByteArray(chart->picture.data(), chart->picture.size()), chartBefore);
+    QCOMPARE(rowsOf(document).size(), 3);
+    QCOMPARE(textOf(*document.pages.first().find(QStringLiteral("Memo13"))), QStringLiteral("List of errors"));
+}
+
+void TestReportLayout::chartOfAnySeries_data()
+{
+    QTest::addColumn<QList<qint32>>("series");
+    QTest::newRow("no minute yet") << QList<qint32>();
+    QTest::newRow("one minute") << QList<qint32>{12};
+    QTest::newRow("a job") << QList<qint32>{0, 5, 40, 17, 3};
+    // Values only a damaged file could hold.
+    QTest::newRow("extremes") << QList<qint32>{std::numeric_limits<qint32>::max(), -5,
+                                               std::numeric_limits<qint32>::min()};
+    QTest::newRow("long job") << QList<qint32>(2049, 30);
+}
+
+void TestReportLayout::chartOfAnySeries()
+{
+    QFETCH(QList<qint32>, series);
+    const QPicture chart = ReportChart::picture(series);
+    // Always the whole frame of the report, so it fits its place the same way.
+    QCOMPARE(chart.boundingRect(), QRect(0, 0, 688, 159));
+    QVERIFY(chart.size() > 0);
+}
+
+QTEST_MAIN(TestReportLayout)
+#include "TestReportLayout.moc"
