@@ -1,5 +1,9 @@
 #include "ReportValues.h"
 
+#include "MemTable.h"
+#include "ReportPreparation.h"
+#include "Tdm.h"
+
 #include "CompanyInfo.h"
 #include "ReportFixture.h"
 
@@ -16,6 +20,7 @@ private slots:
     void footer();
     void emptyComment();
     void otherNamesAreLeftAlone();
+    void displayFieldsInReportLanguage();
 };
 
 void TestReportValues::everyName_data()
@@ -129,6 +134,49 @@ void TestReportValues::otherNamesAreLeftAlone()
         QVERIFY2(!values.value(QString::fromLatin1(name)).has_value(), name);
     // The two names that differ only in case answer differently.
     QVERIFY(*values.value(QStringLiteral("comment")) != *values.value(QStringLiteral("Comment")));
+}
+
+void TestReportValues::displayFieldsInReportLanguage()
+{
+    Tdm dm;
+    dm.createTables();
+    MemTable& errors = *dm.cdsErrors;
+    // Entered while the interface was Russian; the store holds ids, never names.
+    const QList<std::tuple<QVariant, QVariant, QVariant>> entered{
+        {1, 3, true}, {7, 1, false}, {42, QVariant(), QVariant()}};
+    for (const auto& [type, severity, repeat] : entered) {
+        errors.append();
+        errors.setFieldValue(QStringLiteral("Source"), QStringLiteral("<i>Исходник</i>"));
+        errors.setFieldValue(QStringLiteral("TypeErr"), type);
+        errors.setFieldValue(QStringLiteral("Severity"), severity);
+        errors.setFieldValue(QStringLiteral("Repeat"), repeat);
+        errors.post();
+    }
+    errors.setRecNo(1);
+
+    const QList<ReportRow> rows = ReportPreparation::fillDisplayFields(errors, 1);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0)[TypeErrStr], QStringLiteral("Terminology"));
+    QCOMPARE(rows.at(0)[SeverityStr], QStringLiteral("Major"));
+    QCOMPARE(rows.at(0)[RepeatStr], QStringLiteral("Yes"));
+    QCOMPARE(rows.at(1)[TypeErrStr], QStringLiteral("Omissions"));
+    QCOMPARE(rows.at(1)[RepeatStr], QStringLiteral("No"));
+    // Outside the catalogue: empty names.
+    QCOMPARE(rows.at(2)[TypeErrStr], QString());
+    QCOMPARE(rows.at(2)[SeverityStr], QString());
+    QCOMPARE(rows.at(0)[Source], QStringLiteral("<i>Исходник</i>"));
+    // Stored with the list, and the grid's current record kept.
+    QCOMPARE(errors.value(0, errors.fieldIndex(QStringLiteral("SeverityStr"))).toString(), QStringLiteral("Major"));
+    QCOMPARE(errors.recNo(), 1);
+
+    const QList<ReportRow> russian = ReportPreparation::fillDisplayFields(errors, 0);
+    QCOMPARE(russian.at(0)[RepeatStr], QStringLiteral("Да"));
+    QCOMPARE(russian.at(1)[TypeErrStr], QStringLiteral("Пропуски"));
+
+    // An empty list stays empty.
+    dm.clearErrors();
+    QVERIFY(ReportPreparation::fillDisplayFields(errors, 1).isEmpty());
+    QVERIFY(errors.isEmpty());
 }
 
 QTEST_MAIN(TestReportValues)
