@@ -113,8 +113,8 @@ void TestCaptureDesktop::setClipboard(const QString& text)
     }
     // In the foreground, so that the test can end it.
     clipboardOwner = new QProcess(this);
-    clipboardOwner->start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
-                                                    QStringLiteral("clipboard")});
+    clipboardOwner->start(QStringLiteral("xclip"),
+                          {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     QVERIFY(clipboardOwner->waitForStarted(deadlineMs));
     clipboardOwner->write(text.toUtf8());
     clipboardOwner->closeWriteChannel();
