@@ -13,11 +13,13 @@
 #include "dialogs/StandardMessage.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void altEOpensEditorThenFillsIt();
+    void shortcutActsInEditorWhileWindowInTray();
     void acceptedErrorSurvivesRestart();
 
 private:
@@ -179,6 +182,27 @@ void TestCaptureDesktop::altEOpensEditorThenFillsIt()
     QVERIFY(!commands.fErrorEdit());
     QCOMPARE(dm->cdsErrors->recordCount(), 1);
     QCOMPARE(dm->cdsErrors->fieldValue(QStringLiteral("EditText")).toString(), QStringLiteral("Der korrigierte Satz"));
+}
+
+void TestCaptureDesktop::shortcutActsInEditorWhileWindowInTray()
+{
+    JobTracker& job = window->tracker();
+    QVERIFY(job.state().isRunning);
+    window->Button8->click();
+    auto* editor = dynamic_cast<TfErrorEdit*>(window->errorList->commands().fErrorEdit());
+    QVERIFY(editor);
+    window->sendToTray();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), deadlineMs);
+    windows->restoreAndRaise(editor->windowHandle());
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), static_cast<unsigned long>(editor->winId()), deadlineMs);
+    // The update pass of the actions runs when a real event loop goes idle.
+    QEventLoop idle;
+    QTimer::singleShot(50, &idle, &QEventLoop::quit);
+    idle.exec();
+    QVERIFY(window->aStop->isEnabled());
+    QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F7")}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!job.state().isRunning, deadlineMs);
+    editor->Button1->click();
 }
 
 void TestCaptureDesktop::acceptedErrorSurvivesRestart()
