@@ -53,7 +53,9 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scrivlet"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Scrivlet"));
+    // No display name: on X11 Qt would append it to every window's caption, and the captions are exactly the
+    // program's texts. The main window's caption is "Scrivlet" all the same.
+
     // Lets the taskbar tie the window to the installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Scrivlet"));
     // The tray keeps the program alive while the main window is hidden; closing it ends the program.

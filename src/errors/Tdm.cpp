@@ -58,6 +58,13 @@ Tdm::Tdm(QObject* parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("dm"));
+    // The tables exist from the start, so views can be bound to them before the window fills them.
+    cdsErrors = new MemTable(errorFields(), this);
+    cdsErrors->setObjectName(QStringLiteral("cdsErrors"));
+    cdsTypeErr = new MemTable(catalogueFields(), this);
+    cdsTypeErr->setObjectName(QStringLiteral("cdsTypeErr"));
+    cdsSeverity = new MemTable(catalogueFields(), this);
+    cdsSeverity->setObjectName(QStringLiteral("cdsSeverity"));
 }
 
 Tdm::~Tdm() = default;
@@ -124,14 +131,6 @@ QString Tdm::severityName(const QVariant& id, qint32 language)
 
 void Tdm::createTables()
 {
-    if (!cdsErrors) {
-        cdsErrors = new MemTable(errorFields(), this);
-        cdsErrors->setObjectName(QStringLiteral("cdsErrors"));
-        cdsTypeErr = new MemTable(catalogueFields(), this);
-        cdsTypeErr->setObjectName(QStringLiteral("cdsTypeErr"));
-        cdsSeverity = new MemTable(catalogueFields(), this);
-        cdsSeverity->setObjectName(QStringLiteral("cdsSeverity"));
-    }
     cdsErrors->emptyDataSet();
     fill(*cdsTypeErr, typeErrRus(), typeErrEng());
     fill(*cdsSeverity, severityRus(), severityEng());

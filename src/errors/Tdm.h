@@ -26,7 +26,7 @@ public:
     static QString typeName(const QVariant& id, qint32 language);
     static QString severityName(const QVariant& id, qint32 language);
 
-    // Creates the error table empty and fills the type and severity catalogues.
+    // Empties the error table and fills the type and severity catalogues; the tables exist from construction.
     void createTables();
     // Discards the errors recorded for the previous document.
     void clearErrors();

@@ -2,6 +2,10 @@
 
 #include "AppPaths.h"
 #include "Clock.h"
+#include "ErrorEditor.h"
+#include "ErrorGrid.h"
+#include "ErrorListCommands.h"
+#include "ErrorListPage.h"
 #include "HookLibrary.h"
 #include "HookMessageFilter.h"
 #include "ImageLists.h"
@@ -9,7 +13,9 @@
 #include "LanguageCatalogue.h"
 #include "LanguageSettings.h"
 #include "NavBar.h"
+#include "QtTranslations.h"
 #include "Tdm.h"
+#include "TrayHost.h"
 #include "WindowSystem.h"
 #include "dialogs/StandardMessage.h"
 #include "dialogs/TfAbout.h"
@@ -27,8 +33,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
@@ -102,6 +106,7 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
         move(area.center() - QPoint(clientWidth / 2, clientHeight / 2));
     }
 
+    qtTexts = new QtTranslations(this);
     hooks = std::make_unique<HookLibrary>(winId());
     job = std::make_unique<JobTracker>(*this, *hooks, windows);
 
@@ -335,51 +340,19 @@ void TfScrivlet::buildErrorsTab()
 {
     auto* pageLayout = new QVBoxLayout(cxTabSheet2);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->setSpacing(0);
-
-    auto* gridArea = new QWidget(cxTabSheet2);
-    auto* gridLayout = new QVBoxLayout(gridArea);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->setSpacing(0);
-    viewBand = new QLabel(gridArea);
-    viewBand->setObjectName(QStringLiteral("viewBand"));
-    viewBand->setTextFormat(Qt::PlainText);
-    viewBand->setAlignment(Qt::AlignCenter);
-    viewBand->setFixedHeight(21);
-    viewBand->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #9eb6ce; border-bottom-color: #8ca6c4;"
-                                           " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                                           " stop:0 #f3f8fe, stop:1 #d8e6f7); color: #15428b; }"));
-    cxGrid1 = new QTableView(gridArea);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->verticalHeader()->hide();
-    gridLayout->addWidget(viewBand);
-    gridLayout->addWidget(cxGrid1, 1);
-    pageLayout->addWidget(gridArea, 1);
-
-    Panel1 = new QWidget(cxTabSheet2);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(41);
-    auto* buttons = new QHBoxLayout(Panel1);
-    buttons->setContentsMargins(4, 4, 4, 4);
-    buttons->setSpacing(4);
-    auto make = [this](const char* name) {
-        const QString key = QString::fromLatin1(name);
-        auto* button = new QPushButton(LanguageCatalogue::design(key), Panel1);
-        button->setObjectName(key);
-        button->setFixedSize(75, 33);
-        button->setAutoDefault(false);
-        return button;
-    };
-    Button8 = make("Button8");
-    Button7 = make("Button7");
-    Button6 = make("Button6");
-    Button9 = make("Button9");
-    buttons->addWidget(Button8);
-    buttons->addWidget(Button7);
-    buttons->addWidget(Button6);
-    buttons->addStretch(1);
-    buttons->addWidget(Button9);
-    pageLayout->addWidget(Panel1);
+    errorList = new ErrorListPage(
+        dm, windows, [this] { return job->state().language; }, cxTabSheet2);
+    errorList->setObjectName(QStringLiteral("errorList"));
+    // The program's shortcuts reach an open editor too, also while this window is in the tray.
+    errorList->setEditorActions({aStart, aPause, aStop});
+    pageLayout->addWidget(errorList);
+    cxGrid1 = errorList->cxGrid1;
+    viewBand = errorList->viewBand;
+    Panel1 = errorList->Panel1;
+    Button8 = errorList->Button8;
+    Button7 = errorList->Button7;
+    Button6 = errorList->Button6;
+    Button9 = errorList->Button9;
 }
 
 void TfScrivlet::buildTray()
@@ -416,10 +389,9 @@ void TfScrivlet::buildTray()
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setToolTip(QStringLiteral("Scrivlet"));
     TrayIcon1->setContextMenu(PopupMenu1);
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
-            TrayIcon1DblClick();
-    });
+    trayIsStatusNotifier = TrayHost::isStatusNotifier();
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) { TrayIcon1Activated(reason); });
     TrayIcon1->show();
 }
 
@@ -500,6 +472,13 @@ void TfScrivlet::ApplicationEvents1Minimize()
 void TfScrivlet::TrayIcon1DblClick()
 {
     bringBack();
+}
+
+void TfScrivlet::TrayIcon1Activated(int reason)
+{
+    // An embedded icon reports a single click as a trigger too, and there only the double click brings back.
+    if (reason == QSystemTrayIcon::DoubleClick || (reason == QSystemTrayIcon::Trigger && trayIsStatusNotifier))
+        TrayIcon1DblClick();
 }
 
 void TfScrivlet::aAboutExecute()
@@ -599,6 +578,8 @@ void TfScrivlet::resizeEvent(QResizeEvent* event)
 void TfScrivlet::Localize(qint32 lang)
 {
     job->state().language = lang;
+    // Qt's own dialogs are run-time texts: Russian for 0, English for any other value.
+    qtTexts->apply(lang);
     if (LanguageCatalogue::applies(lang)) {
         applyTexts(lang);
         (lang == 0 ? Button2 : Button3)->setFocus();
@@ -635,10 +616,7 @@ void TfScrivlet::applyTexts(qint32 lang)
     axisX->setTitleText(text("Chart1.bottomAxis"));
     cxPageControl1->setTabText(cxPageControl1->indexOf(cxTabSheet1), text("cxTabSheet1"));
     cxPageControl1->setTabText(cxPageControl1->indexOf(cxTabSheet2), text("cxTabSheet2"));
-    Button8->setText(text("Button8"));
-    Button7->setText(text("Button7"));
-    Button6->setText(text("Button6"));
-    Button9->setText(text("Button9"));
+    errorList->applyTexts(lang);
 
     if (TfEditCnt* dialog = forms.fEditCnt) {
         dialog->setWindowTitle(text("fEditCnt"));
@@ -762,8 +740,17 @@ void TfScrivlet::clearErrors()
 void TfScrivlet::captureError()
 {
     bringBack();
+    ErrorListCommands& commands = errorList->commands();
+    if (ErrorEditor* open = commands.fErrorEdit()) {
+        open->PasteFromClipboard();
+        // The editor stays in front of the window it belongs to.
+        open->showModeless();
+        return;
+    }
     cxPageControl1->setCurrentWidget(cxTabSheet2);
-    // The error editor with the clipboard pasted in opens here once it exists.
+    errorList->Button8Click();
+    if (ErrorEditor* opened = commands.fErrorEdit())
+        opened->PasteFromClipboard();
 }
 
 void TfScrivlet::reportHooksUnavailable()

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class ErrorListPage;
 class HookLibrary;
 class HookMessageFilter;
 class JobTracker;
@@ -24,6 +25,7 @@ class QTabWidget;
 class QTableView;
 class QTimer;
 class QValueAxis;
+class QtTranslations;
 class Tdm;
 class WindowSystem;
 
@@ -49,8 +51,10 @@ public:
     void ActionManager1Update();
     // Minimising sends the window to the tray.
     void ApplicationEvents1Minimize();
-    // The tray icon's double click: brings the window back.
+    // The tray icon's double click: brings the window back. On a StatusNotifier host the host's
+    // activation of the item stands for it, since such a host reports no double click.
     void TrayIcon1DblClick();
+    void TrayIcon1Activated(int reason);
     void aAboutExecute();
     void aCloseExecute();
     void Button2Click();
@@ -107,7 +111,8 @@ public:
     QChartView* Chart1 = nullptr;
     QAreaSeries* Series1 = nullptr;
 
-    // Tab "List of errors".
+    // Tab "List of errors": the page, and its parts by their names.
+    ErrorListPage* errorList = nullptr;
     QTableView* cxGrid1 = nullptr;
     // The header of the grid view's one band: the document's title.
     QLabel* viewBand = nullptr;
@@ -154,6 +159,9 @@ private:
     std::unique_ptr<HookLibrary> hooks;
     std::unique_ptr<JobTracker> job;
     std::unique_ptr<HookMessageFilter> hookFilter;
+    QtTranslations* qtTexts = nullptr;
+    // Decided once, when the tray icon is made, as Qt decides which tray to use.
+    bool trayIsStatusNotifier = false;
     bool shown = false;
     bool closed = false;
 

@@ -1,3 +1,5 @@
+#include "ErrorListCommands.h"
+#include "ErrorListPage.h"
 #include "FakeClock.h"
 #include "FakeWindowSystem.h"
 #include "ImageLists.h"
@@ -389,8 +391,10 @@ void TestMainWindow::captureShowsErrorList()
 {
     QCOMPARE(window->cxPageControl1->currentWidget(), window->cxTabSheet1);
     window->captureError();
-    QCOMPARE(windows->restoreCalls, 1);
+    // The main window and then the new editor in front of it.
+    QCOMPARE(windows->restoreCalls, 2);
     QCOMPARE(window->cxPageControl1->currentWidget(), window->cxTabSheet2);
+    QVERIFY(window->errorList->commands().fErrorEdit());
 }
 
 void TestMainWindow::ticksGoOnWhileNoticeOpen()

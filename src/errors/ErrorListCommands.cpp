@@ -1,0 +1,122 @@
+#include "ErrorListCommands.h"
+
+#include "ErrorEditor.h"
+#include "ErrorEntry.h"
+#include "MemTable.h"
+
+#include <utility>
+
+ErrorListCommands::ErrorListCommands(MemTable& cdsErrors, EditorFactory editorFactory, LanguageSource languageSource,
+                                     QObject* parent)
+    : QObject(parent)
+    , table(cdsErrors)
+    , factory(std::move(editorFactory))
+    , language(std::move(languageSource))
+{
+    // Follows the record an edit-mode editor belongs to while rows come and go around it.
+    connect(&table, &MemTable::aboutToRemove, this, &ErrorListCommands::trackRemoval);
+    connect(&table, &MemTable::aboutToInsert, this, &ErrorListCommands::trackInsert);
+    connect(&table, &MemTable::aboutToReset, this, [this] { editRow = -1; });
+}
+
+ErrorListCommands::~ErrorListCommands()
+{
+    // An editor still open goes with the list it writes to.
+    delete std::exchange(editor, nullptr);
+}
+
+void ErrorListCommands::Add()
+{
+    if (editor)
+        return;
+    open(ErrorEditor::modeAdd);
+}
+
+void ErrorListCommands::Edit()
+{
+    if (editor || table.isEmpty())
+        return;
+    open(ErrorEditor::modeEdit);
+}
+
+void ErrorListCommands::Delete()
+{
+    if (editor || table.isEmpty())
+        return;
+    table.deleteRecord();
+}
+
+void ErrorListCommands::open(qint32 mode)
+{
+    ErrorEditor* created = factory ? factory(*this) : nullptr;
+    if (!created)
+        return;
+    editor = created;
+    editRow = mode == ErrorEditor::modeAdd ? -1 : table.recNo();
+    editor->setMode(mode);
+    editor->Localize(language ? language() : 0);
+    editor->fill(mode == ErrorEditor::modeAdd ? ErrorEntry() : currentEntry(table));
+    Q_EMIT editorOpened(editor);
+    editor->showModeless();
+}
+
+ErrorEntry ErrorListCommands::currentEntry(const MemTable& source)
+{
+    ErrorEntry entry;
+    entry.source = source.fieldValue(QStringLiteral("Source")).toString();
+    entry.text = source.fieldValue(QStringLiteral("Text")).toString();
+    entry.editText = source.fieldValue(QStringLiteral("EditText")).toString();
+    entry.typeErr = source.fieldValue(QStringLiteral("TypeErr"));
+    entry.severity = source.fieldValue(QStringLiteral("Severity"));
+    entry.repeat = source.fieldValue(QStringLiteral("Repeat")).toBool();
+    entry.comment = source.fieldValue(QStringLiteral("Comment")).toString();
+    return entry;
+}
+
+bool ErrorListCommands::accept(ErrorEditor* from, qint32 mode, const ErrorEntry& entry)
+{
+    if (!entry.typeErr.isValid() || !entry.severity.isValid())
+        return false;
+    if (mode == ErrorEditor::modeAdd) {
+        table.append();
+    } else {
+        const int row = from == editor ? editRow : -1;
+        if (row < 0 || row >= table.recordCount())
+            return true;
+        table.setRecNo(row);
+        table.edit();
+    }
+    table.setFieldValue(QStringLiteral("Source"), entry.source);
+    table.setFieldValue(QStringLiteral("Text"), entry.text);
+    table.setFieldValue(QStringLiteral("EditText"), entry.editText);
+    table.setFieldValue(QStringLiteral("TypeErr"), entry.typeErr);
+    table.setFieldValue(QStringLiteral("Severity"), entry.severity);
+    table.setFieldValue(QStringLiteral("Repeat"), entry.repeat);
+    table.setFieldValue(QStringLiteral("Comment"), entry.comment);
+    table.post();
+    return true;
+}
+
+void ErrorListCommands::editorClosed(ErrorEditor* closing)
+{
+    if (closing != editor)
+        return;
+    editor = nullptr;
+    editRow = -1;
+}
+
+void ErrorListCommands::trackRemoval(int row)
+{
+    if (editRow < 0)
+        return;
+    if (row == editRow)
+        editRow = -1;
+    else if (row < editRow)
+        --editRow;
+}
+
+void ErrorListCommands::trackInsert(int row)
+{
+    if (editRow >= 0 && row <= editRow)
+        ++editRow;
+}

@@ -1,0 +1,143 @@
+#include "ErrorListPage.h"
+
+#include "ErrorGrid.h"
+#include "ErrorListCommands.h"
+#include "ErrorListModel.h"
+#include "LanguageCatalogue.h"
+#include "MemTable.h"
+#include "Tdm.h"
+#include "TfErrorEdit.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+ErrorListPage::ErrorListPage(Tdm& data, WindowSystem& windowSystem, std::function<qint32()> language, QWidget* parent)
+    : QWidget(parent)
+    , dm(data)
+    , windows(windowSystem)
+{
+    auto* pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+
+    viewBand = new QLabel(this);
+    viewBand->setObjectName(QStringLiteral("viewBand"));
+    // A window title is shown as it stands, never as markup.
+    viewBand->setTextFormat(Qt::PlainText);
+    viewBand->setAlignment(Qt::AlignCenter);
+    viewBand->setFixedHeight(21);
+    viewBand->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #9eb6ce; border-bottom-color: #8ca6c4;"
+                                           " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                           " stop:0 #f3f8fe, stop:1 #d8e6f7); color: #15428b; }"));
+    cxGrid1 = new ErrorGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    gridModel = new ErrorListModel(*dm.cdsErrors, this);
+    // Until a language applies, the columns show their field names.
+    QStringList fieldNames;
+    for (int column = 0; column < ErrorListModel::columnCount_; ++column)
+        fieldNames.append(dm.cdsErrors->fields().at(column).name);
+    gridModel->setCaptions(fieldNames);
+    cxGrid1->setModel(gridModel);
+    pageLayout->addWidget(viewBand);
+    pageLayout->addWidget(cxGrid1, 1);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(41);
+    auto* buttons = new QHBoxLayout(Panel1);
+    buttons->setContentsMargins(3, 3, 3, 3);
+    buttons->setSpacing(6);
+    auto make = [this](const char* name) {
+        const QString key = QString::fromLatin1(name);
+        auto* button = new QPushButton(LanguageCatalogue::design(key), Panel1);
+        button->setObjectName(key);
+        button->setFixedSize(75, 33);
+        button->setAutoDefault(false);
+        return button;
+    };
+    Button8 = make("Button8");
+    Button7 = make("Button7");
+    Button6 = make("Button6");
+    Button9 = make("Button9");
+    // The workbook export is wired with the workbook writer; until then the button stays disabled.
+    Button9->setEnabled(false);
+    buttons->addWidget(Button8);
+    buttons->addWidget(Button7);
+    buttons->addWidget(Button6);
+    buttons->addStretch(1);
+    buttons->addWidget(Button9);
+    pageLayout->addWidget(Panel1);
+
+    listCommands = new ErrorListCommands(
+        *dm.cdsErrors,
+        [this](ErrorListCommands& owner) -> ErrorEditor* {
+            auto* editor = new TfErrorEdit(dm, owner, &windows);
+            editor->addActions(editorActions);
+            return editor;
+        },
+        std::move(language), this);
+
+    connect(Button8, &QPushButton::clicked, this, &ErrorListPage::Button8Click);
+    connect(Button7, &QPushButton::clicked, this, &ErrorListPage::Button7Click);
+    connect(Button6, &QPushButton::clicked, this, &ErrorListPage::Button6Click);
+    connect(cxGrid1, &ErrorGrid::gridDoubleClicked, this, &ErrorListPage::Button7Click);
+
+    // The grid's selection and the list's current record are one.
+    connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    dm.cdsErrors->setRecNo(current.row());
+            });
+    connect(dm.cdsErrors, &MemTable::currentChanged, this, &ErrorListPage::followCurrentRecord);
+}
+
+ErrorListPage::~ErrorListPage()
+{
+    // The open editor goes first, while the tables it reads are still there.
+    delete std::exchange(listCommands, nullptr);
+}
+
+void ErrorListPage::followCurrentRecord(int row)
+{
+    if (row < 0 || row >= gridModel->rowCount())
+        return;
+    const QModelIndex index = gridModel->index(row, 0);
+    if (cxGrid1->currentIndex().row() != row)
+        cxGrid1->selectionModel()->setCurrentIndex(index,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ErrorListPage::applyTexts(qint32 lang)
+{
+    auto text = [lang](const char* key) {
+        return LanguageCatalogue::text(QString::fromLatin1(key), lang).value_or(QString());
+    };
+    gridModel->setCaptions({text("clSource"), text("clText"), text("clEditText"), text("clErrType"), text("clSeverity"),
+                            text("clRepeat"), text("clComment")});
+    // The two lookup columns share one list field: the catalogue's Russian or English names.
+    gridModel->setLanguage(text("clErrType.listField") == QLatin1String("eng") ? 1 : 0);
+    Button8->setText(text("Button8"));
+    Button7->setText(text("Button7"));
+    Button6->setText(text("Button6"));
+    Button9->setText(text("Button9"));
+}
+
+void ErrorListPage::Button8Click()
+{
+    listCommands->Add();
+}
+
+void ErrorListPage::Button7Click()
+{
+    listCommands->Edit();
+}
+
+void ErrorListPage::Button6Click()
+{
+    listCommands->Delete();
+}

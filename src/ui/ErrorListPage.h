@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class ErrorGrid;
+class ErrorListCommands;
+class ErrorListModel;
+class QAction;
+class QLabel;
+class QPushButton;
+class Tdm;
+class WindowSystem;
+
+// The page of the error list: the grid under its band, and the Add, Edit, Delete and Export buttons
+// below it. The commands behind the buttons are ErrorListCommands; the editors they open are TfErrorEdit.
+class ErrorListPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ErrorListPage(Tdm& dm, WindowSystem& windows, std::function<qint32()> language, QWidget* parent = nullptr);
+    ~ErrorListPage() override;
+
+    ErrorListCommands& commands() { return *listCommands; }
+    ErrorListModel& model() { return *gridModel; }
+    // The program's shortcuts, so that they act while an editor has the focus and the main window is hidden.
+    void setEditorActions(const QList<QAction*>& actions) { editorActions = actions; }
+    // The captions, the button texts and the language of the type and severity names; 0 and 1 only.
+    void applyTexts(qint32 lang);
+
+    void Button8Click(); // Add
+    void Button7Click(); // Edit
+    void Button6Click(); // Delete
+
+    // The header of the grid's one band: the document's title.
+    QLabel* viewBand = nullptr;
+    ErrorGrid* cxGrid1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button9 = nullptr;
+
+private:
+    void followCurrentRecord(int row);
+
+    Tdm& dm;
+    WindowSystem& windows;
+    ErrorListModel* gridModel = nullptr;
+    ErrorListCommands* listCommands = nullptr;
+    QList<QAction*> editorActions;
+};

@@ -1,0 +1,216 @@
+// Alt+E in the document on the private desktop, through the real hook library: the main window comes to
+// the front with a new error editor holding the clipboard in its target box; a second capture fills the
+// edited box of the editor still open; neither counts a keystroke.
+#include "ErrorListCommands.h"
+#include "ErrorListPage.h"
+#include "JobTracker.h"
+#include "MemTable.h"
+#include "Tdm.h"
+#include "TfErrorEdit.h"
+#include "TfScrivlet.h"
+#include "WindowSystem.h"
+#include "X11TestTools.h"
+#include "dialogs/StandardMessage.h"
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using X11TestTools::run;
+
+namespace {
+const QString documentTitle = QStringLiteral("Translation under review - Capture test");
+constexpr int deadlineMs = 20000;
+
+// The main window with the document chooser answered: the test document is the one chosen.
+class CaptureWindow : public TfScrivlet
+{
+public:
+    using TfScrivlet::TfScrivlet;
+    bool chooseDocument(QString& title) override
+    {
+        title = documentTitle;
+        return true;
+    }
+};
+
+unsigned long activeWindow()
+{
+    QString active;
+    run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}, &active);
+    return active.trimmed().toULong();
+}
+} // namespace
+
+class TestCaptureDesktop : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void altEOpensEditorThenFillsIt();
+    void shortcutActsInEditorWhileWindowInTray();
+    void acceptedErrorSurvivesRestart();
+
+private:
+    // Owns the clipboard with a text, as a reviewer's copy in the document does.
+    void setClipboard(const QString& text);
+    void documentInFront();
+
+    QProcess* document = nullptr;
+    unsigned long documentId = 0;
+    QProcess* clipboardOwner = nullptr;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<WindowSystem> windows;
+    std::unique_ptr<CaptureWindow> window;
+    int messages = 0;
+};
+
+void TestCaptureDesktop::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("SCRIVLET_TEST_DESKTOP"), "runs on the private desktop only");
+    StandardMessage::setHandler([this](const QString&, const QString&) { ++messages; });
+    document = new QProcess(this);
+    document->start(X11TestTools::binDir() + QStringLiteral("/scrivlet-testwindow"),
+                    {QStringLiteral("--title"), documentTitle});
+    QVERIFY(document->waitForReadyRead(deadlineMs));
+    documentId = document->readLine().trimmed().toULong();
+    QVERIFY(documentId != 0);
+
+    dm = std::make_unique<Tdm>();
+    windows = WindowSystem::create();
+    window = std::make_unique<CaptureWindow>(*dm, *windows);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+}
+
+void TestCaptureDesktop::cleanupTestCase()
+{
+    StandardMessage::setHandler({});
+    if (window)
+        window->tracker().aStopExecute();
+    window.reset();
+    for (QProcess* process : {clipboardOwner, document}) {
+        if (!process)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(5000))
+            process->kill();
+    }
+}
+
+void TestCaptureDesktop::setClipboard(const QString& text)
+{
+    if (clipboardOwner) {
+        clipboardOwner->kill();
+        clipboardOwner->waitForFinished(5000);
+        delete clipboardOwner;
+    }
+    // In the foreground, so that the test can end it.
+    clipboardOwner = new QProcess(this);
+    clipboardOwner->start(QStringLiteral("xclip"),
+                          {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    QVERIFY(clipboardOwner->waitForStarted(deadlineMs));
+    clipboardOwner->write(text.toUtf8());
+    clipboardOwner->closeWriteChannel();
+    QString owned;
+    QTRY_COMPARE_WITH_TIMEOUT(
+        (run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")},
+             &owned),
+         owned),
+        text, deadlineMs);
+}
+
+void TestCaptureDesktop::documentInFront()
+{
+    QCOMPARE(run(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(documentId)}),
+             0);
+    QTRY_COMPARE_WITH_TIMEOUT(windows->foregroundTitle(), documentTitle, deadlineMs);
+    // The guard judges by the last tick: the next one finds the document in front.
+    QTRY_VERIFY_WITH_TIMEOUT(window->tracker().documentInFront(), deadlineMs);
+}
+
+void TestCaptureDesktop::altEOpensEditorThenFillsIt()
+{
+    JobTracker& job = window->tracker();
+    job.aSelectDocumentExecute();
+    job.aStartExecute();
+    QCOMPARE(messages, 0);
+    QVERIFY(job.state().isRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), deadlineMs);
+
+    setClipboard(QStringLiteral("Der übersetzte Satz"));
+    documentInFront();
+    QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+e")}), 0);
+
+    ErrorListCommands& commands = window->errorList->commands();
+    QTRY_VERIFY_WITH_TIMEOUT(commands.fErrorEdit(), deadlineMs);
+    auto* editor = dynamic_cast<TfErrorEdit*>(commands.fErrorEdit());
+    QVERIFY(editor);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->isMinimized());
+    QCOMPARE(window->cxPageControl1->currentWidget(), window->cxTabSheet2);
+    QCOMPARE(editor->mode, 2);
+    QCOMPARE(editor->eText->toPlainText(), QStringLiteral("Der übersetzte Satz"));
+    QVERIFY(editor->eEditText->toPlainText().isEmpty());
+    // In front: the editor has the focus, over the main window.
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), static_cast<unsigned long>(editor->winId()), deadlineMs);
+    QCOMPARE(job.state().cnt, 0);
+
+    // A second capture with the editor still open fills the edited text.
+    setClipboard(QStringLiteral("Der korrigierte Satz"));
+    documentInFront();
+    QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+e")}), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(editor->eEditText->toPlainText(), QStringLiteral("Der korrigierte Satz"), deadlineMs);
+    QCOMPARE(commands.fErrorEdit(), editor);
+    QCOMPARE(editor->eText->toPlainText(), QStringLiteral("Der übersetzte Satz"));
+    QCOMPARE(job.state().cnt, 0);
+    QCOMPARE(job.state().mincnt, 0);
+
+    editor->lcbTypeErr->setCurrentIndex(1);
+    editor->lcbSeverity->setCurrentIndex(2);
+    editor->Button2->click();
+    QVERIFY(!commands.fErrorEdit());
+    QCOMPARE(dm->cdsErrors->recordCount(), 1);
+    QCOMPARE(dm->cdsErrors->fieldValue(QStringLiteral("EditText")).toString(), QStringLiteral("Der korrigierte Satz"));
+}
+
+void TestCaptureDesktop::shortcutActsInEditorWhileWindowInTray()
+{
+    JobTracker& job = window->tracker();
+    QVERIFY(job.state().isRunning);
+    window->Button8->click();
+    auto* editor = dynamic_cast<TfErrorEdit*>(window->errorList->commands().fErrorEdit());
+    QVERIFY(editor);
+    window->sendToTray();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), deadlineMs);
+    windows->restoreAndRaise(editor->windowHandle());
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), static_cast<unsigned long>(editor->winId()), deadlineMs);
+    // The update pass of the actions runs when a real event loop goes idle.
+    QEventLoop idle;
+    QTimer::singleShot(50, &idle, &QEventLoop::quit);
+    idle.exec();
+    QVERIFY(window->aStop->isEnabled());
+    QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F7")}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!job.state().isRunning, deadlineMs);
+    editor->Button1->click();
+}
+
+void TestCaptureDesktop::acceptedErrorSurvivesRestart()
+{
+    // The error list is written to errors.dat and read back at the first showing once the job state file lands;
+    // this branch has no error store yet.
+    QSKIP("needs the error store (errors.dat) of the saved job: enable once it is merged");
+}
+
+QTEST_MAIN(TestCaptureDesktop)
+#include "TestCaptureDesktop.moc"

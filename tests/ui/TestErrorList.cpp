@@ -1,0 +1,471 @@
+// The error list on the offscreen platform: the editor, the list commands behind the page's buttons and
+// the grid, with the main window around them as the program composes it.
+#include "ErrorGrid.h"
+#include "ErrorListCommands.h"
+#include "ErrorListModel.h"
+#include "ErrorListPage.h"
+#include "FakeWindowSystem.h"
+#include "JobTracker.h"
+#include "MemTable.h"
+#include "Tdm.h"
+#include "TfErrorEdit.h"
+#include "TfScrivlet.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+QVariant field(const MemTable& table, int row, const char* name)
+{
+    return table.value(row, table.fieldIndex(QString::fromLatin1(name)));
+}
+
+void addError(MemTable& table, const QString& source, qint32 type, qint32 severity, bool repeat)
+{
+    table.append();
+    table.setFieldValue(QStringLiteral("Source"), source);
+    table.setFieldValue(QStringLiteral("Text"), QStringLiteral("target ") + source);
+    table.setFieldValue(QStringLiteral("TypeErr"), type);
+    table.setFieldValue(QStringLiteral("Severity"), severity);
+    table.setFieldValue(QStringLiteral("Repeat"), repeat);
+    table.post();
+}
+} // namespace
+
+class TestErrorList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void editorLayoutAndTabOrder();
+    void acceptWithoutTypeOrSeverityRefused_data();
+    void acceptWithoutTypeOrSeverityRefused();
+    void emptyTextsStoredAsNewLastRecord();
+    void repeatRoundTrip();
+    void pasteFromClipboard_data();
+    void pasteFromClipboard();
+    void doubleClickPastesInUpperBoxes();
+    void closeBoxWritesNothing();
+    void languageSwitchLeavesOpenEditor();
+    void editStaysWithItsRecord();
+    void editedRecordGoneWritesNothing();
+
+    void commandsIdleWhileEditorOpen_data();
+    void commandsIdleWhileEditorOpen();
+    void editAndDeleteIdleOnEmptyList();
+    void deleteAsksNothing();
+    void namesFollowLanguage();
+    void markupShownAsPlainText();
+    void longPassageRowGrows();
+    void gridSettings();
+
+private:
+    TfErrorEdit* editor() const { return dynamic_cast<TfErrorEdit*>(window->errorList->commands().fErrorEdit()); }
+    MemTable& errors() const { return *dm->cdsErrors; }
+
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<FakeWindowSystem> windows;
+    std::unique_ptr<TfScrivlet> window;
+};
+
+void TestErrorList::init()
+{
+    dm = std::make_unique<Tdm>();
+    windows = std::make_unique<FakeWindowSystem>();
+    window = std::make_unique<TfScrivlet>(*dm, *windows);
+    window->Timer1->stop();
+    window->show();
+    window->Localize(0);
+    window->cxPageControl1->setCurrentWidget(window->cxTabSheet2);
+    QApplication::clipboard()->clear();
+}
+
+void TestErrorList::cleanup()
+{
+    window.reset();
+    windows.reset();
+    dm.reset();
+}
+
+void TestErrorList::editorLayoutAndTabOrder()
+{
+    window->Button8->click();
+    TfErrorEdit* edit = editor();
+    QVERIFY(edit);
+    QVERIFY(edit->isVisible());
+    QVERIFY(!edit->isModal());
+    QCOMPARE(edit->size(), QSize(634, 453));
+    QCOMPARE(edit->minimumSize(), edit->maximumSize());
+    QCOMPARE(edit->eSource->geometry(), QRect(8, 27, 619, 58));
+    QCOMPARE(edit->eEditText->geometry(), QRect(7, 193, 619, 58));
+    QCOMPARE(edit->lcbSeverity->geometry(), QRect(232, 276, 209, 21));
+    QCOMPARE(edit->cRepeat->geometry(), QRect(464, 278, 97, 17));
+    QCOMPARE(edit->eComment->geometry(), QRect(8, 338, 619, 58));
+    // Accept left of Cancel, both at the right end of the bottom panel.
+    QVERIFY(edit->Button2->x() < edit->Button1->x());
+    QCOMPARE(edit->Button1->size(), QSize(75, 33));
+    QCOMPARE(edit->Panel1->geometry(), QRect(0, 453 - 41, 634, 41));
+
+    const QList<QWidget*> order = {edit->Button1,  edit->Button2,    edit->eSource,     edit->eText,  edit->eEditText,
+                                   edit->eComment, edit->lcbTypeErr, edit->lcbSeverity, edit->cRepeat};
+    // The tab order, over the widgets that take the focus by Tab.
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        QWidget* next = order.at(i)->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus) || next->focusProxy())
+            next = next->nextInFocusChain();
+        QCOMPARE(next, order.at(i + 1));
+    }
+    // The lookups offer every catalogue row by name, nothing chosen yet.
+    QCOMPARE(edit->lcbTypeErr->count(), 7);
+    QCOMPARE(edit->lcbSeverity->count(), 4);
+    QCOMPARE(edit->lcbTypeErr->currentIndex(), -1);
+    QCOMPARE(edit->lcbSeverity->itemText(0), QStringLiteral("Преференциальная правка"));
+    QCOMPARE(edit->windowTitle(), QStringLiteral("Редактирование ошибки"));
+    QCOMPARE(edit->mode, 2);
+    // The program's shortcuts reach the editor while the main window is in the tray.
+    QVERIFY(edit->actions().contains(window->aStart));
+    QVERIFY(edit->actions().contains(window->aStop));
+}
+
+void TestErrorList::acceptWithoutTypeOrSeverityRefused_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("severity");
+    QTest::newRow("type, no severity") << 2 << -1;
+    QTest::newRow("severity, no type") << -1 << 1;
+    QTest::newRow("neither") << -1 << -1;
+}
+
+void TestErrorList::acceptWithoutTypeOrSeverityRefused()
+{
+    QFETCH(int, type);
+    QFETCH(int, severity);
+    window->Button8->click();
+    TfErrorEdit* edit = editor();
+    edit->eText->setPlainText(QStringLiteral("kept"));
+    edit->lcbTypeErr->setCurrentIndex(type);
+    edit->lcbSeverity->setCurrentIndex(severity);
+    edit->Button2->click();
+    QCOMPARE(editor(), edit);
+    QVERIFY(edit->isVisible());
+    QCOMPARE(edit->eText->toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(edit->lcbTypeErr->currentIndex(), type);
+    QCOMPARE(errors().recordCount(), 0);
+}
+
+void TestErrorList::emptyTextsStoredAsNewLastRecord()
+{
+    addError(errors(), QStringLiteral("first"), 1, 1, false);
+    errors().setRecNo(0);
+    window->Button8->click();
+    TfErrorEdit* edit = editor();
+    edit->lcbTypeErr->setCurrentIndex(6);
+    edit->lcbSeverity->setCurrentIndex(3);
+    edit->Button2->click();
+    QVERIFY(!editor());
+    QCOMPARE(errors().recordCount(), 2);
+    QCOMPARE(errors().recNo(), 1);
+    QCOMPARE(window->cxGrid1->currentIndex().row(), 1);
+    for (const char* name : {"Source", "Text", "EditText", "Comment"}) {
+        QVERIFY2(field(errors(), 1, name).isValid(), name);
+        QVERIFY2(field(errors(), 1, name).toString().isEmpty(), name);
+    }
+    QCOMPARE(field(errors(), 1, "TypeErr"), QVariant(7));
+    QCOMPARE(field(errors(), 1, "Severity"), QVariant(4));
+    QCOMPARE(field(errors(), 1, "Repeat"), QVariant(false));
+    for (const char* name : {"TypeErrStr", "SeverityStr", "RepeatStr"})
+        QVERIFY2(!field(errors(), 1, name).isValid(), name);
+    // The window is gone, and a new editor may open at once.
+    QTRY_VERIFY(!window->findChild<TfErrorEdit*>() && QApplication::topLevelWidgets().count(edit) == 0);
+}
+
+void TestErrorList::repeatRoundTrip()
+{
+    addError(errors(), QStringLiteral("recurs"), 3, 2, true);
+    window->Button7->click();
+    TfErrorEdit* edit = editor();
+    QCOMPARE(edit->mode, 1);
+    QVERIFY(edit->cRepeat->isChecked());
+    QCOMPARE(edit->eSource->toPlainText(), QStringLiteral("recurs"));
+    QCOMPARE(edit->lcbTypeErr->currentData(), QVariant(3));
+    QCOMPARE(edit->lcbSeverity->currentData(), QVariant(2));
+    edit->cRepeat->setChecked(false);
+    edit->Button2->click();
+    QCOMPARE(errors().recordCount(), 1);
+    QCOMPARE(field(errors(), 0, "Repeat"), QVariant(false));
+    window->Button7->click();
+    QVERIFY(!editor()->cRepeat->isChecked());
+    editor()->cRepeat->setChecked(true);
+    editor()->Button2->click();
+    QCOMPARE(field(errors(), 0, "Repeat"), QVariant(true));
+}
+
+void TestErrorList::pasteFromClipboard_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("editText");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QString>("expectedEditText");
+    QTest::newRow("target empty") << QString() << QString() << QStringLiteral("clip") << QString();
+    QTest::newRow("target a space") << QStringLiteral(" ") << QString() << QStringLiteral(" ")
+                                    << QStringLiteral("clip");
+    QTest::newRow("both filled") << QStringLiteral("a") << QStringLiteral("b") << QStringLiteral("a")
+                                 << QStringLiteral("b");
+}
+
+void TestErrorList::pasteFromClipboard()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, editText);
+    QFETCH(QString, expectedText);
+    QFETCH(QString, expectedEditText);
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    window->Button8->click();
+    TfErrorEdit* edit = editor();
+    edit->eSource->setPlainText(QStringLiteral("source"));
+    edit->eText->setPlainText(text);
+    edit->eEditText->setPlainText(editText);
+    edit->PasteFromClipboard();
+    QCOMPARE(edit->eText->toPlainText(), expectedText);
+    QCOMPARE(edit->eEditText->toPlainText(), expectedEditText);
+    QCOMPARE(edit->eSource->toPlainText(), QStringLiteral("source"));
+    QVERIFY(edit->eComment->toPlainText().isEmpty());
+}
+
+void TestErrorList::doubleClickPastesInUpperBoxes()
+{
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    window->Button8->click();
+    TfErrorEdit* edit = editor();
+    for (QPlainTextEdit* box : {edit->eSource, edit->eText, edit->eEditText, edit->eComment})
+        QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(edit->eSource->toPlainText(), QStringLiteral("clip"));
+    QCOMPARE(edit->eText->toPlainText(), QStringLiteral("clip"));
+    QCOMPARE(edit->eEditText->toPlainText(), QStringLiteral("clip"));
+    QVERIFY(edit->eComment->toPlainText().isEmpty());
+}
+
+void TestErrorList::closeBoxWritesNothing()
+{
+    window->Button8->click();
+    TfErrorEdit* edit = editor();
+    edit->lcbTypeErr->setCurrentIndex(0);
+    edit->lcbSeverity->setCurrentIndex(0);
+    edit->close();
+    QVERIFY(!editor());
+    QCOMPARE(errors().recordCount(), 0);
+    window->Button8->click();
+    QVERIFY(editor());
+    QVERIFY(editor() != edit);
+    editor()->Button1->click();
+    QVERIFY(!editor());
+    QCOMPARE(errors().recordCount(), 0);
+}
+
+void TestErrorList::languageSwitchLeavesOpenEditor()
+{
+    window->Button8->click();
+    TfErrorEdit* edit = editor();
+    window->Localize(1);
+    QCOMPARE(edit->windowTitle(), QStringLiteral("Редактирование ошибки"));
+    QCOMPARE(edit->Label3->text(), QStringLiteral("Текст после редактирования"));
+    QCOMPARE(edit->lcbTypeErr->itemText(0), QStringLiteral("Терминология"));
+    edit->Button1->click();
+    window->Button8->click();
+    edit = editor();
+    const QStringList english
+        = {edit->windowTitle(),   edit->Label1->text(),  edit->Label2->text(),          edit->Label3->text(),
+           edit->Label5->text(),  edit->Label6->text(),  edit->cRepeat->text(),         edit->Label4->text(),
+           edit->Button2->text(), edit->Button1->text(), edit->lcbTypeErr->itemText(3), edit->lcbSeverity->itemText(0)};
+    QCOMPARE(english,
+             (QStringList{QStringLiteral("Error edit"), QStringLiteral("Source Text"), QStringLiteral("Target Text"),
+                          QStringLiteral("Replaced with"), QStringLiteral("Type of Error"), QStringLiteral("Severity"),
+                          QStringLiteral("Recurrence"), QStringLiteral("Reviewer's Comment"), QStringLiteral("Accept"),
+                          QStringLiteral("Cancel"), QStringLiteral("Grammar, spelling, and punctuation"),
+                          QStringLiteral("Preferential")}));
+}
+
+void TestErrorList::editStaysWithItsRecord()
+{
+    addError(errors(), QStringLiteral("one"), 1, 1, false);
+    addError(errors(), QStringLiteral("two"), 2, 2, false);
+    errors().setRecNo(0);
+    window->Button7->click();
+    editor()->eComment->setPlainText(QStringLiteral("changed"));
+    // The reviewer moves to the other row while the editor is open.
+    window->cxGrid1->selectRow(1);
+    QCOMPARE(errors().recNo(), 1);
+    editor()->Button2->click();
+    QCOMPARE(field(errors(), 0, "Comment").toString(), QStringLiteral("changed"));
+    QVERIFY(!field(errors(), 1, "Comment").isValid());
+    QCOMPARE(field(errors(), 1, "Source").toString(), QStringLiteral("two"));
+}
+
+void TestErrorList::editedRecordGoneWritesNothing()
+{
+    addError(errors(), QStringLiteral("old document"), 1, 1, false);
+    window->Button7->click();
+    // Choosing another document empties the list under the open editor.
+    window->clearErrors();
+    addError(errors(), QStringLiteral("new document"), 2, 2, false);
+    editor()->eComment->setPlainText(QStringLiteral("late"));
+    editor()->Button2->click();
+    QVERIFY(!editor());
+    QCOMPARE(errors().recordCount(), 1);
+    QVERIFY(!field(errors(), 0, "Comment").isValid());
+}
+
+void TestErrorList::commandsIdleWhileEditorOpen_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("add") << QStringLiteral("add");
+    QTest::newRow("edit") << QStringLiteral("edit");
+    QTest::newRow("delete") << QStringLiteral("delete");
+    QTest::newRow("double click") << QStringLiteral("double");
+}
+
+void TestErrorList::commandsIdleWhileEditorOpen()
+{
+    QFETCH(QString, command);
+    addError(errors(), QStringLiteral("one"), 1, 1, false);
+    window->Button8->click();
+    TfErrorEdit* edit = editor();
+    edit->eText->setPlainText(QStringLiteral("pending"));
+    if (command == QLatin1String("add"))
+        window->Button8->click();
+    else if (command == QLatin1String("edit"))
+        window->Button7->click();
+    else if (command == QLatin1String("delete"))
+        window->Button6->click();
+    else
+        QTest::mouseDClick(window->cxGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(editor(), edit);
+    QCOMPARE(edit->mode, 2);
+    QCOMPARE(edit->eText->toPlainText(), QStringLiteral("pending"));
+    QCOMPARE(errors().recordCount(), 1);
+    QCOMPARE(window->findChildren<TfErrorEdit*>().size() + QApplication::topLevelWidgets().count(edit), 1);
+}
+
+void TestErrorList::editAndDeleteIdleOnEmptyList()
+{
+    window->Button7->click();
+    QVERIFY(!editor());
+    QTest::mouseDClick(window->cxGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QVERIFY(!editor());
+    window->Button6->click();
+    QCOMPARE(errors().recordCount(), 0);
+    // On a filled list the double click anywhere is Edit.
+    addError(errors(), QStringLiteral("one"), 1, 1, false);
+    QTest::mouseDClick(window->cxGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QVERIFY(editor());
+    QCOMPARE(editor()->mode, 1);
+}
+
+void TestErrorList::deleteAsksNothing()
+{
+    addError(errors(), QStringLiteral("one"), 1, 1, false);
+    addError(errors(), QStringLiteral("two"), 1, 1, false);
+    addError(errors(), QStringLiteral("three"), 1, 1, false);
+    window->cxGrid1->selectRow(1);
+    const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
+    window->Button6->click();
+    QCOMPARE(errors().recordCount(), 2);
+    QCOMPARE(field(errors(), 1, "Source").toString(), QStringLiteral("three"));
+    QCOMPARE(errors().recNo(), 1);
+    QCOMPARE(window->cxGrid1->currentIndex().row(), 1);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(static_cast<int>(QApplication::topLevelWidgets().size()), windowsBefore);
+}
+
+void TestErrorList::namesFollowLanguage()
+{
+    addError(errors(), QStringLiteral("one"), 4, 2, true);
+    const MemTable::Record before = errors().record(0);
+    const QAbstractItemModel* model = window->cxGrid1->model();
+    QCOMPARE(model->index(0, ErrorListModel::clErrType).data().toString(), QStringLiteral("Орфография и пунктуация"));
+    QCOMPARE(model->index(0, ErrorListModel::clSeverity).data().toString(), QStringLiteral("Критичная"));
+    window->Button3->click();
+    QCOMPARE(model->index(0, ErrorListModel::clErrType).data().toString(),
+             QStringLiteral("Grammar, spelling, and punctuation"));
+    QCOMPARE(model->index(0, ErrorListModel::clSeverity).data().toString(), QStringLiteral("Critical"));
+    QCOMPARE(model->headerData(ErrorListModel::clComment, Qt::Horizontal).toString(),
+             QStringLiteral("Reviewer's Comment"));
+    QCOMPARE(window->Button8->text(), QStringLiteral("Add"));
+    QCOMPARE(errors().record(0), before);
+    QCOMPARE(model->index(0, ErrorListModel::clRepeat).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+}
+
+void TestErrorList::markupShownAsPlainText()
+{
+    const QString markup = QStringLiteral("<b>bold</b><br><br><br>&amp;");
+    addError(errors(), markup, 1, 1, false);
+    addError(errors(), QStringLiteral("x"), 1, 1, false);
+    const QAbstractItemModel* model = window->cxGrid1->model();
+    QCOMPARE(model->index(0, 0).data().toString(), markup);
+    // Line breaks in markup would make the row taller than a one-line row; shown as text, they do not.
+    window->cxGrid1->setColumnWidth(0, 600);
+    QStyleOptionViewItem option;
+    option.initFrom(window->cxGrid1);
+    option.features |= QStyleOptionViewItem::WrapText;
+    option.rect = QRect(0, 0, 600, 20);
+    QAbstractItemDelegate* delegate = window->cxGrid1->itemDelegate();
+    const QSize plain = delegate->sizeHint(option, model->index(0, 0));
+    const QSize oneLine = delegate->sizeHint(option, model->index(1, 0));
+    QCOMPARE(plain.height(), oneLine.height());
+    QVERIFY(plain.width() >= window->cxGrid1->fontMetrics().horizontalAdvance(markup));
+}
+
+void TestErrorList::longPassageRowGrows()
+{
+    addError(errors(), QStringLiteral("short"), 1, 1, false);
+    QString passage;
+    while (passage.size() < 2000)
+        passage += QStringLiteral("word ");
+    passage.truncate(2000);
+    addError(errors(), passage, 1, 1, false);
+    QTRY_VERIFY(window->cxGrid1->rowHeight(1) > 10 * window->cxGrid1->rowHeight(0));
+    // The whole text fits: the row is as tall as the wrapped passage in its column.
+    const int column = window->cxGrid1->columnWidth(0);
+    const QRect needed
+        = window->cxGrid1->fontMetrics().boundingRect(QRect(0, 0, column - 8, 100000), Qt::TextWordWrap, passage);
+    QVERIFY(window->cxGrid1->rowHeight(1) >= needed.height());
+}
+
+void TestErrorList::gridSettings()
+{
+    auto* grid = qobject_cast<ErrorGrid*>(window->cxGrid1);
+    QVERIFY(grid);
+    QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    addError(errors(), QStringLiteral("one"), 1, 1, false);
+    QVERIFY(!(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(!(grid->model()->flags(grid->model()->index(0, ErrorListModel::clRepeat)) & Qt::ItemIsUserCheckable));
+    // The columns share out the whole width by their design proportions.
+    int total = 0;
+    for (int column = 0; column < ErrorListModel::columnCount_; ++column)
+        total += grid->columnWidth(column);
+    QCOMPARE(total, grid->viewport()->width());
+    QVERIFY(qAbs(grid->columnWidth(ErrorListModel::clComment) - grid->columnWidth(0) * 132 / 180) <= 8);
+    QVERIFY(qAbs(grid->columnWidth(ErrorListModel::clRepeat) - grid->columnWidth(0) * 61 / 180) <= 2);
+    // The band shows the document label's text; Export waits for the workbook writer.
+    QCOMPARE(window->viewBand->text(), window->lApplicationName->text());
+    QVERIFY(!window->Button9->isEnabled());
+}
+
+QTEST_MAIN(TestErrorList)
+#include "TestErrorList.moc"
