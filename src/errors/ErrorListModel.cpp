@@ -2,6 +2,7 @@
 
 #include "MemTable.h"
 #include "Tdm.h"
+#include "WorkbookSheet.h"
 
 const QList<int>& ErrorListModel::designWidths()
 {
@@ -91,4 +92,28 @@ Qt::ItemFlags ErrorListModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+WorkbookSheet ErrorListModel::sheet(const QString& title, const QString& sheetName) const
+{
+    WorkbookSheet result;
+    result.title = title;
+    result.sheetName = sheetName;
+    result.captions = headers;
+    result.widths = designWidths();
+    result.rows.reserve(table.recordCount());
+    for (int row = 0; row < table.recordCount(); ++row) {
+        WorkbookRow out;
+        out.source = cellText(row, clSource);
+        out.text = cellText(row, clText);
+        out.editText = cellText(row, clEditText);
+        out.type = cellText(row, clErrType);
+        out.severity = cellText(row, clSeverity);
+        const QVariant repeat = table.value(row, clRepeat);
+        if (repeat.isValid())
+            out.repeat = repeat.toBool();
+        out.comment = cellText(row, clComment);
+        result.rows.append(out);
+    }
+    return result;
 }

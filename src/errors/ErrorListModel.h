@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+struct WorkbookSheet;
+
 class MemTable;
 
 // The error list as the grid shows it: seven columns, the type and severity as names in the current
@@ -44,6 +46,8 @@ public:
     QString cellText(int row, int column) const;
     // Null reads as unchecked.
     bool repeatChecked(int row) const;
+    // What the grid shows, as a workbook sheet: the band title, the captions and every row in full.
+    WorkbookSheet sheet(const QString& title, const QString& sheetName) const;
 
 private:
     MemTable& table;

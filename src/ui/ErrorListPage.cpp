@@ -7,7 +7,11 @@
 #include "MemTable.h"
 #include "Tdm.h"
 #include "TfErrorEdit.h"
+#include "WorkbookSheet.h"
+#include "WorkbookWriter.h"
+#include "dialogs/StandardMessage.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -16,10 +20,11 @@
 
 #include <utility>
 
-ErrorListPage::ErrorListPage(Tdm& data, WindowSystem& windowSystem, std::function<qint32()> language, QWidget* parent)
+ErrorListPage::ErrorListPage(Tdm& data, WindowSystem& windowSystem, std::function<qint32()> languageOf, QWidget* parent)
     : QWidget(parent)
     , dm(data)
     , windows(windowSystem)
+    , language(std::move(languageOf))
 {
     auto* pageLayout = new QVBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -64,8 +69,6 @@ ErrorListPage::ErrorListPage(Tdm& data, WindowSystem& windowSystem, std::functio
     Button7 = make("Button7");
     Button6 = make("Button6");
     Button9 = make("Button9");
-    // The workbook export is wired with the workbook writer; until then the button stays disabled.
-    Button9->setEnabled(false);
     buttons->addWidget(Button8);
     buttons->addWidget(Button7);
     buttons->addWidget(Button6);
@@ -80,11 +83,12 @@ ErrorListPage::ErrorListPage(Tdm& data, WindowSystem& windowSystem, std::functio
             editor->addActions(editorActions);
             return editor;
         },
-        std::move(language), this);
+        language, this);
 
     connect(Button8, &QPushButton::clicked, this, &ErrorListPage::Button8Click);
     connect(Button7, &QPushButton::clicked, this, &ErrorListPage::Button7Click);
     connect(Button6, &QPushButton::clicked, this, &ErrorListPage::Button6Click);
+    connect(Button9, &QPushButton::clicked, this, &ErrorListPage::Button9Click);
     connect(cxGrid1, &ErrorGrid::gridDoubleClicked, this, &ErrorListPage::Button7Click);
 
     // The grid's selection and the list's current record are one.
@@ -114,6 +118,7 @@ void ErrorListPage::followCurrentRecord(int row)
 
 void ErrorListPage::applyTexts(qint32 lang)
 {
+    textLanguage = lang;
     auto text = [lang](const char* key) {
         return LanguageCatalogue::text(QString::fromLatin1(key), lang).value_or(QString());
     };
@@ -140,4 +145,37 @@ void ErrorListPage::Button7Click()
 void ErrorListPage::Button6Click()
 {
     listCommands->Delete();
+}
+
+void ErrorListPage::Button9Click()
+{
+    QString name;
+    if (askExportName) {
+        name = askExportName();
+    } else {
+        if (!SaveDialog1) {
+            SaveDialog1 = new QFileDialog(this);
+            SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+            SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+            SaveDialog1->setFileMode(QFileDialog::AnyFile);
+            SaveDialog1->setNameFilter(QStringLiteral("Microsoft Excel (*.xls)"));
+            // The name gets ".xls" in any case, so the dialog neither adds one nor asks before replacing.
+            SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+        }
+        if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+            return;
+        name = SaveDialog1->selectedFiles().constFirst();
+    }
+    if (name.isEmpty())
+        return;
+    const QString path = name + QStringLiteral(".xls");
+    const QString sheetName = LanguageCatalogue::text(QStringLiteral("cxTabSheet2"), textLanguage)
+                                  .value_or(LanguageCatalogue::design(QStringLiteral("cxTabSheet2")));
+    const QString error = WorkbookWriter::write(path, gridModel->sheet(viewBand->text(), sheetName));
+    if (error.isEmpty())
+        return;
+    // The one failure a reviewer can act on: say which file and why.
+    StandardMessage::show(language() == 0 ? QStringLiteral("Не удалось сохранить файл «%1»: %2").arg(path, error)
+                                          : QStringLiteral("The file \"%1\" could not be saved: %2").arg(path, error),
+                          window());
 }

@@ -8,6 +8,7 @@
 class ErrorGrid;
 class ErrorListCommands;
 class ErrorListModel;
+class QFileDialog;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -34,6 +35,10 @@ public:
     void Button8Click(); // Add
     void Button7Click(); // Edit
     void Button6Click(); // Delete
+    void Button9Click(); // Export
+
+    // The export's file dialog; tests answer in its place. Returns the chosen name, empty when cancelled.
+    std::function<QString()> askExportName;
 
     // The header of the grid's one band: the document's title.
     QLabel* viewBand = nullptr;
@@ -52,4 +57,8 @@ private:
     ErrorListModel* gridModel = nullptr;
     ErrorListCommands* listCommands = nullptr;
     QList<QAction*> editorActions;
+    // One dialog for every export, so it offers the last name again.
+    QFileDialog* SaveDialog1 = nullptr;
+    std::function<qint32()> language;
+    qint32 textLanguage = 0;
 };

@@ -11,16 +11,23 @@
 #include "TfErrorEdit.h"
 #include "TfScrivlet.h"
 
+#include "dialogs/StandardMessage.h"
+
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -74,6 +81,11 @@ private Q_SLOTS:
     void longPassageRowGrows();
     void gridSettings();
 
+    void exportNames_data();
+    void exportNames();
+    void exportLeavesEditorInputOut();
+    void failedExportShowsMessage();
+
 private:
     TfErrorEdit* editor() const { return dynamic_cast<TfErrorEdit*>(window->errorList->commands().fErrorEdit()); }
     MemTable& errors() const { return *dm->cdsErrors; }
@@ -82,6 +94,33 @@ private:
     std::unique_ptr<FakeWindowSystem> windows;
     std::unique_ptr<TfScrivlet> window;
 };
+
+namespace {
+// Every cell's text of the workbook's first sheet, row by row, read back by an independent reader.
+QList<QStringList> readCells(const QString& path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(WORKBOOK_DUMP_SCRIPT), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return {};
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput())
+                                .object()
+                                .value(QStringLiteral("sheets"))
+                                .toArray()
+                                .at(0)
+                                .toObject()
+                                .value(QStringLiteral("rows"))
+                                .toArray();
+    QList<QStringList> cells;
+    for (const QJsonValue& row : rows) {
+        QStringList texts;
+        for (const QJsonValue& cell : row.toArray())
+            texts.append(cell.toObject().value(QStringLiteral("value")).toVariant().toString());
+        cells.append(texts);
+    }
+    return cells;
+}
+} // namespace
 
 void TestErrorList::init()
 {
@@ -462,9 +501,101 @@ void TestErrorList::gridSettings()
     QCOMPARE(total, grid->viewport()->width());
     QVERIFY(qAbs(grid->columnWidth(ErrorListModel::clComment) - grid->columnWidth(0) * 132 / 180) <= 8);
     QVERIFY(qAbs(grid->columnWidth(ErrorListModel::clRepeat) - grid->columnWidth(0) * 61 / 180) <= 2);
-    // The band shows the document label's text; Export waits for the workbook writer.
+    // The band shows the document label's text; the four commands are always enabled.
     QCOMPARE(window->viewBand->text(), window->lApplicationName->text());
-    QVERIFY(!window->Button9->isEnabled());
+    for (QPushButton* button : {window->Button8, window->Button7, window->Button6, window->Button9})
+        QVERIFY(button->isEnabled());
+}
+
+void TestErrorList::exportNames_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain name") << QStringLiteral("list") << QStringLiteral("list.xls");
+    QTest::newRow("name with the extension") << QStringLiteral("list.xls") << QStringLiteral("list.xls.xls");
+}
+
+void TestErrorList::exportNames()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    addError(errors(), QStringLiteral("Исходник"), 2, 3, true);
+    window->Localize(1);
+    window->errorList->askExportName = [&] {
+        return dir.filePath(chosen);
+    };
+    window->Button9->click();
+    QVERIFY(QFile::exists(dir.filePath(written)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(written));
+    const QList<QStringList> cells = readCells(dir.filePath(written));
+    QCOMPARE(cells.size(), 3);
+    QCOMPARE(cells.at(1).at(0), QStringLiteral("Source Text"));
+    QCOMPARE(cells.at(2).at(0), QStringLiteral("Исходник"));
+    QCOMPARE(cells.at(2).at(3), QStringLiteral("Accuracy"));
+    QCOMPARE(cells.at(2).at(4), QStringLiteral("Major"));
+
+    // Cancelling the dialog writes nothing.
+    window->errorList->askExportName = [] {
+        return QString();
+    };
+    window->Button9->click();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+void TestErrorList::exportLeavesEditorInputOut()
+{
+    QTemporaryDir dir;
+    addError(errors(), QStringLiteral("stored"), 1, 1, false);
+    window->Button8->click();
+    QVERIFY(editor());
+    editor()->eSource->setPlainText(QStringLiteral("pending input"));
+    window->errorList->askExportName = [&] {
+        return dir.filePath(QStringLiteral("open"));
+    };
+    window->Button9->click();
+    const QList<QStringList> cells = readCells(dir.filePath(QStringLiteral("open.xls")));
+    QCOMPARE(cells.size(), 3);
+    QCOMPARE(cells.at(2).at(0), QStringLiteral("stored"));
+    QVERIFY(editor());
+    QCOMPARE(editor()->eSource->toPlainText(), QStringLiteral("pending input"));
+}
+
+void TestErrorList::failedExportShowsMessage()
+{
+    // A folder that cannot be written, for real: a read-only mount (tests run as root, so modes do not stop them).
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("ro"));
+    QVERIFY(QDir().mkpath(folder));
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=1m"), QStringLiteral("tmpfs"), folder})
+        != 0)
+        QSKIP("a tmpfs cannot be mounted here (needs root)");
+    auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {folder}); });
+    QFile earlier(folder + QStringLiteral("/list.xls"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier export");
+    earlier.close();
+    QCOMPARE(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), folder}),
+             0);
+
+    addError(errors(), QStringLiteral("kept"), 1, 1, false);
+    QStringList messages;
+    StandardMessage::setHandler([&](const QString&, const QString& text) { messages.append(text); });
+    auto restore = qScopeGuard([] { StandardMessage::setHandler({}); });
+    window->Localize(1);
+    window->errorList->askExportName = [&] {
+        return folder + QStringLiteral("/list");
+    };
+    window->Button9->click();
+
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(folder + QStringLiteral("/list.xls")), qPrintable(messages.first()));
+    QVERIFY(messages.first().startsWith(QStringLiteral("The file")));
+    QCOMPARE(errors().recordCount(), 1);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier export"));
 }
 
 QTEST_MAIN(TestErrorList)
