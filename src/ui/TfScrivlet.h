@@ -9,6 +9,7 @@
 
 class HookLibrary;
 class HookMessageFilter;
+class JobStore;
 class JobTracker;
 class NavBar;
 class QAction;
@@ -153,6 +154,7 @@ private:
     Forms forms;
     std::unique_ptr<HookLibrary> hooks;
     std::unique_ptr<JobTracker> job;
+    std::unique_ptr<JobStore> store;
     std::unique_ptr<HookMessageFilter> hookFilter;
     bool shown = false;
     bool closed = false;
