@@ -142,7 +142,7 @@ int kills(int count, QString folder)
             return 1;
         }
         // Some kills land before the first save of the run, most in the middle of one.
-        QThread::usleep(QRandomGenerator::global()->bounded(1, 30000));
+        QThread::usleep(QRandomGenerator::global()->bounded(1, 120000));
         saver.kill();
         saver.waitForFinished(10000);
         if (saver.exitStatus() != QProcess::CrashExit) {
