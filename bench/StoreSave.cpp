@@ -4,6 +4,7 @@
 //   scrivlet-bench-store [runs, default 30]
 //   scrivlet-bench-store --prepare <XDG_DATA_HOME>
 #include "AnsiCodePage.h"
+#include "ErrorsFile.h"
 #include "FakeInputHooks.h"
 #include "FakeJobHost.h"
 #include "FakeWindowSystem.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -116,7 +118,9 @@ int main(int argc, char* argv[])
         return error.isEmpty() ? 0 : 1;
     }
     const int runs = qMax(3, args.value(1).toInt());
-    QTemporaryDir home(QDir::currentPath() + QStringLiteral("/.bench-store-XXXXXX"));
+    // On the disk the real data folder lives on.
+    QTemporaryDir home(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                       + QStringLiteral("/scrivlet-bench-XXXXXX"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     Job job;
     job.store.SaveState();
@@ -128,6 +132,15 @@ int main(int argc, char* argv[])
             bytes += file.readAll();
     }
 
+    QList<double> encodes;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray encoded = ErrorsFile::encode(*job.dm.cdsErrors);
+        encodes.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        if (encoded.isEmpty())
+            return 1;
+    }
     QList<double> saves;
     QList<double> plain;
     QList<double> plainSynced;
@@ -144,6 +157,8 @@ int main(int argc, char* argv[])
                 static_cast<long long>(bytes.size() - 11368));
     std::printf("save (two atomic files)   min %8.3f ms  median %8.3f ms\n",
                 *std::min_element(saves.begin(), saves.end()), median(saves));
+    std::printf("  of which encoding errors min %8.3f ms  median %8.3f ms\n",
+                *std::min_element(encodes.begin(), encodes.end()), median(encodes));
     std::printf("plain write               min %8.3f ms  median %8.3f ms\n",
                 *std::min_element(plain.begin(), plain.end()), median(plain));
     std::printf("plain write + fsync       min %8.3f ms  median %8.3f ms\n",
