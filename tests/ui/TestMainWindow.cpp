@@ -15,8 +15,8 @@
 #include "dialogs/TfSelectApplication.h"
 
 #include <QAction>
-#include <QFile>
 #include <QChartView>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>

@@ -7,8 +7,8 @@
 #include "X11TestTools.h"
 
 #include <QAction>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
