@@ -21,6 +21,9 @@ __attribute__((visibility("default"))) void SetKeyHook(unsigned long window);
 __attribute__((visibility("default"))) void HookMouse(unsigned long window);
 __attribute__((visibility("default"))) void DelKeyHook(void);
 __attribute__((visibility("default"))) void UnhookMouse(void);
+/* Optional: 1 while the library watches the desktop's input, 0 when it could not start (no XInput2 nor
+ * XRecord, or its own X connection refused). A caller treats a library without it as watching. */
+__attribute__((visibility("default"))) int HookIsWatching(void);
 
 #ifdef __cplusplus
 }

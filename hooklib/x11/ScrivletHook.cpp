@@ -46,3 +46,12 @@ void UnhookMouse()
     } catch (...) {
     }
 }
+
+int HookIsWatching()
+{
+    try {
+        return listener.isRunning() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}

@@ -2,6 +2,7 @@
 #include "DiagnosticLog.h"
 #include "JobTracker.h"
 #include "ShutdownSignals.h"
+#include "SingleInstance.h"
 #include "Tdm.h"
 #include "TfScrivlet.h"
 #include "WindowSystem.h"
@@ -53,10 +54,21 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scrivlet"));
     QApplication::setApplicationDisplayName(QStringLiteral("Scrivlet"));
+    // Lets the taskbar tie the window to the installed menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Scrivlet"));
     // The tray keeps the program alive while the main window is hidden; closing it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
     DiagnosticLog::setUp(AppPaths::GetPath(AppPaths::ProgramFolder));
+
+    // A second start brings the running program forward instead of saving over its job.
+    SingleInstance instance(AppPaths::GetPath(AppPaths::DataFolder));
+    if (!instance.acquire()) {
+        if (!instance.activateRunning())
+            std::fprintf(stderr, "Scrivlet is already running for this data folder.\n");
+        DiagnosticLog::finish();
+        return 0;
+    }
 
     const std::unique_ptr<WindowSystem> windows = WindowSystem::create();
     int exitCode = 0;
@@ -77,6 +89,7 @@ int main(int argc, char* argv[])
         // A logout or a kill closes the window as its close box does: the job is saved, not lost.
         ShutdownSignals shutdown;
         QObject::connect(&shutdown, &ShutdownSignals::requested, fScrivlet.get(), &QWidget::close);
+        QObject::connect(&instance, &SingleInstance::activationRequested, fScrivlet.get(), &TfScrivlet::bringBack);
 
         fScrivlet->show();
         exitCode = app.exec();

@@ -4,17 +4,33 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace {
-bool isSectionHeader(const QString& trimmed)
+const QByteArray utf8Bom("\xEF\xBB\xBF");
+
+bool isSectionHeader(const QByteArray& trimmed)
 {
-    return trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'));
+    return trimmed.startsWith('[') && trimmed.endsWith(']');
 }
 
-QString keyOf(const QString& line)
+QByteArray keyOf(const QByteArray& line)
 {
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    return equals < 0 ? QString() : line.left(equals).trimmed();
+    const qsizetype equals = line.indexOf('=');
+    return equals < 0 ? QByteArray() : line.left(equals).trimmed();
+}
+
+// Names are ASCII in practice; bytes beyond it compare as they stand.
+bool sameName(const QByteArray& bytes, const QString& name)
+{
+    return QString::fromLatin1(bytes).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+QString decoded(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    return decoder.hasError() ? QString::fromLatin1(bytes) : text;
 }
 } // namespace
 
@@ -26,31 +42,52 @@ bool IniFile::load(const QString& path)
         return true;
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        const qsizetype newline = data.indexOf('\n', start);
+        Line line;
+        if (newline < 0) {
+            line.text = data.mid(start);
+            start = data.size();
+        } else {
+            const bool crlf = newline > start && data.at(newline - 1) == '\r';
+            line.text = data.mid(start, newline - start - (crlf ? 1 : 0));
+            line.end = crlf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+            start = newline + 1;
+        }
+        lines.append(line);
+    }
     return true;
 }
 
 QString IniFile::save(const QString& path) const
 {
     QByteArray data;
-    for (const QString& line : lines)
-        data += line.toUtf8() + '\n';
+    for (const Line& line : lines)
+        data += line.text + line.end;
     return SafeFile::write(
         path, data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
+QByteArray IniFile::lineEnd() const
+{
+    for (const Line& line : lines) {
+        if (!line.end.isEmpty())
+            return line.end;
+    }
+    return QByteArrayLiteral("\n");
 }
 
 int IniFile::findSection(const QString& section) const
 {
     for (int i = 0; i < lines.size(); ++i) {
-        const QString trimmed = lines.at(i).trimmed();
-        if (isSectionHeader(trimmed)
-            && trimmed.mid(1, trimmed.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0)
+        QByteArray trimmed = lines.at(i).text.trimmed();
+        if (i == 0 && trimmed.startsWith(utf8Bom))
+            trimmed = trimmed.mid(utf8Bom.size()).trimmed();
+        if (isSectionHeader(trimmed) && sameName(trimmed.mid(1, trimmed.size() - 2).trimmed(), section))
             return i;
     }
     return -1;
@@ -59,7 +96,7 @@ int IniFile::findSection(const QString& section) const
 int IniFile::sectionEnd(int sectionLine) const
 {
     int i = sectionLine + 1;
-    while (i < lines.size() && !isSectionHeader(lines.at(i).trimmed()))
+    while (i < lines.size() && !isSectionHeader(lines.at(i).text.trimmed()))
         ++i;
     return i;
 }
@@ -68,10 +105,11 @@ int IniFile::findKey(int sectionLine, const QString& key) const
 {
     const int end = sectionEnd(sectionLine);
     for (int i = sectionLine + 1; i < end; ++i) {
-        const QString trimmed = lines.at(i).trimmed();
-        if (trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')))
+        const QByteArray trimmed = lines.at(i).text.trimmed();
+        if (trimmed.startsWith(';') || trimmed.startsWith('#'))
             continue;
-        if (keyOf(trimmed).compare(key, Qt::CaseInsensitive) == 0)
+        const QByteArray name = keyOf(trimmed);
+        if (!name.isEmpty() && sameName(name, key))
             return i;
     }
     return -1;
@@ -85,33 +123,42 @@ QString IniFile::value(const QString& section, const QString& key) const
     const int keyLine = findKey(sectionLine, key);
     if (keyLine < 0)
         return QString();
-    const QString& line = lines.at(keyLine);
-    QString result = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+    const QByteArray& line = lines.at(keyLine).text;
+    QByteArray result = line.mid(line.indexOf('=') + 1).trimmed();
     // A value may stand in quotes.
-    if (result.size() >= 2 && result.startsWith(QLatin1Char('"')) && result.endsWith(QLatin1Char('"')))
+    if (result.size() >= 2 && result.startsWith('"') && result.endsWith('"'))
         result = result.mid(1, result.size() - 2);
-    return result;
+    return decoded(result);
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
-    const QString line = key + QLatin1Char('=') + value;
+    const QByteArray text = key.toUtf8() + '=' + value.toUtf8();
+    const QByteArray end = lineEnd();
+    // A last line without its end gets one before anything follows it.
+    auto endLast = [this, &end] {
+        if (!lines.isEmpty() && lines.last().end.isEmpty())
+            lines.last().end = end;
+    };
     int sectionLine = findSection(section);
     if (sectionLine < 0) {
-        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines.append(line);
+        endLast();
+        lines.append({'[' + section.toUtf8() + ']', end});
+        lines.append({text, end});
         return;
     }
     const int keyLine = findKey(sectionLine, key);
     if (keyLine >= 0) {
-        lines[keyLine] = line;
+        lines[keyLine].text = text;
         return;
     }
     // After the last non-empty line of the section, so blank separators stay between sections.
     int insertAt = sectionEnd(sectionLine);
-    while (insertAt > sectionLine + 1 && lines.at(insertAt - 1).trimmed().isEmpty())
+    while (insertAt > sectionLine + 1 && lines.at(insertAt - 1).text.trimmed().isEmpty())
         --insertAt;
-    lines.insert(insertAt, line);
+    if (insertAt == lines.size())
+        endLast();
+    lines.insert(insertAt, {text, end});
 }
 
 int IniFile::intValue(const QString& section, const QString& key, int defaultValue) const

@@ -161,7 +161,8 @@ bool ErrorsFile::decode(const QByteArray& data, const MemTable& schemaOf, QList<
     if (data.size() < qsizetype(sizeof(magic)) + checksumSize)
         return failWith(error, QStringLiteral("too short"));
     const qsizetype body = data.size() - checksumSize;
-    if (qFromLittleEndian<quint32>(data.constData() + body) != checksum(data.constData(), body))
+    Reader tail(data.constData() + body, checksumSize);
+    if (tail.number<quint32>() != checksum(data.constData(), body))
         return failWith(error, QStringLiteral("checksum mismatch"));
 
     Reader r(data.constData(), body);

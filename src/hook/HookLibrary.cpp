@@ -6,6 +6,7 @@
 namespace {
 using HookFunction = void (*)(unsigned long);
 using UnhookFunction = void (*)();
+using WatchingFunction = int (*)();
 
 QString libraryPath()
 {
@@ -40,6 +41,12 @@ bool HookLibrary::StartHooks()
     }
     setKeyHook(window);
     hookMouse(window);
+    // A library that loaded but cannot see the desktop's input would let the clock run and count nothing.
+    auto isWatching = reinterpret_cast<WatchingFunction>(hookLibrary.resolve("HookIsWatching"));
+    if (isWatching && isWatching() == 0) {
+        StopHooks();
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Clock.h"
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 const QDate oleEpoch(1899, 12, 30);
@@ -8,6 +9,34 @@ constexpr double msPerDay = 86400000.0;
 } // namespace
 
 std::function<double()> Clock::source;
+std::function<qint64()> Clock::awakeSource;
+std::function<qint64()> Clock::bootSource;
+
+namespace {
+qint64 readClock(clockid_t id)
+{
+    timespec now{};
+    if (clock_gettime(id, &now) != 0)
+        return 0;
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+} // namespace
+
+qint64 Clock::awakeNs()
+{
+    return awakeSource ? awakeSource() : readClock(CLOCK_MONOTONIC);
+}
+
+qint64 Clock::bootNs()
+{
+    return bootSource ? bootSource() : readClock(CLOCK_BOOTTIME);
+}
+
+void Clock::setSleepSources(std::function<qint64()> awake, std::function<qint64()> boot)
+{
+    awakeSource = std::move(awake);
+    bootSource = std::move(boot);
+}
 
 double Clock::Now()
 {
@@ -22,6 +51,8 @@ void Clock::setSource(std::function<double()> newSource)
 void Clock::resetSource()
 {
     source = nullptr;
+    awakeSource = nullptr;
+    bootSource = nullptr;
 }
 
 double Clock::toOleDate(const QDateTime& local)

@@ -13,9 +13,17 @@ public:
     static void setSource(std::function<double()> source);
     static void resetSource();
 
+    // Nanoseconds of a clock that stands still while the computer sleeps (CLOCK_MONOTONIC) and of one that
+    // goes on (CLOCK_BOOTTIME): what the second gains on the first between two readings was spent asleep.
+    static qint64 awakeNs();
+    static qint64 bootNs();
+    static void setSleepSources(std::function<qint64()> awake, std::function<qint64()> boot);
+
     static double toOleDate(const QDateTime& local);
     static QDateTime fromOleDate(double date);
 
 private:
     static std::function<double()> source;
+    static std::function<qint64()> awakeSource;
+    static std::function<qint64()> bootSource;
 };

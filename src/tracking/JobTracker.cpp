@@ -257,8 +257,15 @@ void JobTracker::runTick()
     values.lPlanTime = JobTime::TimeToStr(job.planTime, job.language);
     Q_EMIT labelsChanged();
     const qint32 planSec = TimeToSec(job.planTime);
+    const qint64 sleptNs = sleptSinceLastTick();
     if (!job.isRunning)
         return;
+
+    // Time asleep is pause, not work: the pause starts when the computer went to sleep.
+    if (sleptNs >= minSleepNs) {
+        holdJob(Clock::Now() - static_cast<double>(sleptNs) / 86400e9);
+        return;
+    }
 
     job.currSec = TimeToSec(Clock::Now() - job.startTime);
     job.lTimeSec = job.currSec - job.pauseSec;
@@ -287,26 +294,41 @@ void JobTracker::runTick()
             return;
     } else if (TimeToSec(Clock::Now() - job.lastActionTime) <= idleSeconds) {
         UpdateInfo(false);
-    } else {
-        balloon = QStringLiteral("Scrivlet");
-        job.currSec = TimeToSec(Clock::Now() - job.startTime);
-        const QString text = byLanguage(job.language, QStringLiteral("Учет времени приостановлен. Текущее значение: "),
-                                        QStringLiteral("Time tracking is on hold. Time elapsed: "))
-            + JobTime::SecToTime(job.currSec - job.pauseSec, job.language);
-        announce(text);
-        job.isRunning = false;
-        job.isPaused = true;
-        hooks.StopHooks();
-        job.pauseTime = Clock::Now();
-        host.setNotice(text, idleWidth);
-        host.bringBack();
-        host.saveState();
-        if (!host.execNotice() || closed)
-            return;
+    } else if (!holdJob(Clock::Now())) {
+        return;
     }
 
     if (TimeToSec(Clock::Now() - job.lastActionTime) > idleSeconds)
         host.saveState();
+}
+
+bool JobTracker::holdJob(double pausedAt)
+{
+    balloon = QStringLiteral("Scrivlet");
+    job.currSec = TimeToSec(pausedAt - job.startTime);
+    job.lTimeSec = job.currSec - job.pauseSec;
+    const QString text = byLanguage(job.language, QStringLiteral("Учет времени приостановлен. Текущее значение: "),
+                                    QStringLiteral("Time tracking is on hold. Time elapsed: "))
+        + JobTime::SecToTime(job.currSec - job.pauseSec, job.language);
+    announce(text);
+    job.isRunning = false;
+    job.isPaused = true;
+    hooks.StopHooks();
+    job.pauseTime = pausedAt;
+    host.setNotice(text, idleWidth);
+    host.bringBack();
+    host.saveState();
+    return host.execNotice() && !closed;
+}
+
+qint64 JobTracker::sleptSinceLastTick()
+{
+    const qint64 awake = Clock::awakeNs();
+    const qint64 boot = Clock::bootNs();
+    const qint64 slept = lastBootNs < 0 ? 0 : (boot - lastBootNs) - (awake - lastAwakeNs);
+    lastAwakeNs = awake;
+    lastBootNs = boot;
+    return slept;
 }
 
 bool JobTracker::activityGuard() const

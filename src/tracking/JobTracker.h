@@ -25,6 +25,8 @@ public:
     static constexpr int warningWidth = 200;
     static constexpr int timeUpWidth = 250;
     static constexpr int idleWidth = 450;
+    // A gap this long between the boot clock and the awake clock means the computer slept.
+    static constexpr qint64 minSleepNs = 5'000'000'000;
 
     JobTracker(JobHost& host, InputHooks& hooks, WindowSystem& windows, QObject* parent = nullptr);
 
@@ -78,6 +80,11 @@ private:
     void announce(const QString& text);
     // Text and width into the notice dialog, then shown; false when the tick must end here.
     void runTick();
+    // Pauses the running job as from the given moment, saves it and shows the notice; false when the tick
+    // must end there.
+    bool holdJob(double pausedAt);
+    // Nanoseconds the computer slept since the previous tick.
+    qint64 sleptSinceLastTick();
 
     JobHost& host;
     InputHooks& hooks;
@@ -89,4 +96,6 @@ private:
     QString balloon = QStringLiteral("Korvina translate");
     QString decimalPoint;
     bool closed = false;
+    qint64 lastAwakeNs = -1;
+    qint64 lastBootNs = -1;
 };

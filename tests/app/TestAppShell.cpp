@@ -79,13 +79,23 @@ void TestAppShell::writeKeepsOtherKeys_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
     QTest::newRow("new file") << QByteArray("<none>") << QByteArray("[Settings]\nLanguage=1\n");
-    QTest::newRow("replaces the value")
-        << QByteArray("[Settings]\nLanguage=0\n") << QByteArray("[Settings]\nLanguage=1\n");
+    QTest::newRow("replaces the value") << QByteArray("[Settings]\nLanguage=0\n")
+                                        << QByteArray("[Settings]\nLanguage=1\n");
     QTest::newRow("keeps other sections and keys")
         << QByteArray("; note\n[Window]\nLeft=10\n\n[Settings]\nTheme=dark\n\n[Tail]\nX=1\n")
         << QByteArray("; note\n[Window]\nLeft=10\n\n[Settings]\nTheme=dark\nLanguage=1\n\n[Tail]\nX=1\n");
-    QTest::newRow("adds the section")
-        << QByteArray("[Window]\nLeft=10\n") << QByteArray("[Window]\nLeft=10\n[Settings]\nLanguage=1\n");
+    QTest::newRow("adds the section") << QByteArray("[Window]\nLeft=10\n")
+                                      << QByteArray("[Window]\nLeft=10\n[Settings]\nLanguage=1\n");
+    // Lines of other sections stay byte for byte, whatever their encoding and line ends.
+    QTest::newRow("windows code page and CRLF kept")
+        << QByteArray("[Recent]\r\nFile=\xcf\xf0\xe8\xec\xe5\xf0.docx\r\n[Settings]\r\nLanguage=0\r\n")
+        << QByteArray("[Recent]\r\nFile=\xcf\xf0\xe8\xec\xe5\xf0.docx\r\n[Settings]\r\nLanguage=1\r\n");
+    QTest::newRow("BOM, CRLF and a last line without its end")
+        << QByteArray("\xef\xbb\xbf[Settings]\r\nName=\xd0\x96\r\nTheme=dark")
+        << QByteArray("\xef\xbb\xbf[Settings]\r\nName=\xd0\x96\r\nTheme=dark\r\nLanguage=1\r\n");
+    QTest::newRow("mixed line ends and invalid UTF-8 kept")
+        << QByteArray("[A]\nX=\xff\xfe\r\n\n[Settings]\nLanguage=0\n")
+        << QByteArray("[A]\nX=\xff\xfe\r\n\n[Settings]\nLanguage=1\n");
 }
 
 void TestAppShell::writeKeepsOtherKeys()

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void runsOnXUnderWayland();
     void terminateClosesNormally_data();
     void terminateClosesNormally();
+    void secondStartBringsFirstForward();
+    void staleLockDoesNotBlock();
 
 private:
     // Copies the executable and the hook library into a folder of its own.
@@ -184,6 +186,52 @@ void TestStartup::terminateClosesNormally()
     QCOMPARE(scrivlet.exitStatus(), QProcess::NormalExit);
     QCOMPARE(scrivlet.exitCode(), 0);
     QVERIFY(QFile::exists(program + QStringLiteral("settings.ini")));
+}
+
+void TestStartup::secondStartBringsFirstForward()
+{
+    QTemporaryDir root;
+    const QProcessEnvironment env = environment(root.path() + QStringLiteral("/data"));
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(X11TestTools::binDir() + QStringLiteral("/scrivlet"), {});
+    QVERIFY(first.waitForStarted());
+    const unsigned long window = X11TestTools::waitForWindow(QStringLiteral("Scrivlet"), 20000, 300);
+    QVERIFY(window != 0);
+    X11TestTools::run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window)});
+    QTRY_VERIFY_WITH_TIMEOUT(X11TestTools::waitForWindow(QStringLiteral("Scrivlet"), 0, 300) == 0, 20000);
+
+    // A double click on the launcher: the second program ends at once and the first comes back.
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(X11TestTools::binDir() + QStringLiteral("/scrivlet"), {});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY(X11TestTools::waitForWindow(QStringLiteral("Scrivlet"), 20000, 300) != 0);
+
+    first.terminate();
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitCode(), 0);
+}
+
+void TestStartup::staleLockDoesNotBlock()
+{
+    // The lock of a killed program names a process that no longer runs (beyond any pid the kernel gives).
+    const qint64 deadPid = 2147483647;
+    QTemporaryDir root;
+    const QString dataFolder = root.path() + QStringLiteral("/data/Scrivlet/");
+    QVERIFY(QDir().mkpath(dataFolder));
+    QFile lock(dataFolder + QStringLiteral("scrivlet.lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(deadPid) + "\nscrivlet\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+
+    QTemporaryDir programRoot;
+    const QString program = programRoot.path() + QLatin1Char('/');
+    QVERIFY(copyProgram(program));
+    runUntilClosed(program, root.path() + QStringLiteral("/data"));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

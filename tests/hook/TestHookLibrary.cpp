@@ -11,6 +11,7 @@ private Q_SLOTS:
     void missingLibrary_data();
     void missingLibrary();
     void stopWithoutStartIsSilent();
+    void libraryThatCannotWatchIsRefused();
 };
 
 void TestHookLibrary::missingLibrary_data()
@@ -35,6 +36,18 @@ void TestHookLibrary::stopWithoutStartIsSilent()
     HookLibrary hooks(0);
     hooks.StopHooks();
     hooks.StopHooks();
+    QVERIFY(!hooks.isLoaded());
+}
+
+void TestHookLibrary::libraryThatCannotWatchIsRefused()
+{
+    // The real library loads, but its own X connection is refused: it is reported as missing.
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":59999");
+    HookLibrary hooks(0x1234, QStringLiteral(SCRIVLET_HOOK_PATH));
+    const bool started = hooks.StartHooks();
+    qputenv("DISPLAY", display);
+    QVERIFY(!started);
     QVERIFY(!hooks.isLoaded());
 }
 

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void idlePause_data();
     void idlePause();
     void timeUpWinsOverIdle();
+    void sleepCountsAsPause_data();
+    void sleepCountsAsPause();
     void chartPoints();
     void pauseAddsNoChartPoint();
     void noticeOpenIsReused_data();
@@ -512,6 +514,48 @@ void TestJobTracker::idlePause()
         f.tracker.aStartExecute();
         QCOMPARE(f.job().pauseSec, 60);
     }
+}
+
+void TestJobTracker::sleepCountsAsPause_data()
+{
+    QTest::addColumn<int>("asleep");
+    QTest::addColumn<int>("limitMinutes");
+    QTest::addColumn<bool>("pauses");
+    QTest::newRow("a night asleep") << 8 * 3600 << 0 << true;
+    QTest::newRow("asleep past the time limit") << 3600 << 30 << true;
+    QTest::newRow("a short nap") << 4 << 0 << false;
+}
+
+void TestJobTracker::sleepCountsAsPause()
+{
+    QFETCH(int, asleep);
+    QFETCH(int, limitMinutes);
+    QFETCH(bool, pauses);
+    Fixture f;
+    f.job().language = 1;
+    f.startJob(limitMinutes);
+    f.job().is15Min = true;
+    f.tickAfter(1);
+    f.clock.advanceSeconds(120);
+    f.tracker.hookKey(0x41, 0x1E0001);
+    const double wentToSleep = f.clock.now();
+    f.clock.sleepSeconds(asleep);
+    f.tickAfter(1);
+    QCOMPARE(f.job().isPaused, pauses);
+    QVERIFY(!f.job().isFinished);
+    if (!pauses)
+        return;
+    // The pause began when the computer went to sleep; the work up to then stays work.
+    QVERIFY(qAbs(f.job().pauseTime - wentToSleep) * 86400 < 1.5);
+    QCOMPARE(f.job().lTimeSec, 122);
+    QCOMPARE(f.host.noticeText, QStringLiteral("Time tracking is on hold. Time elapsed: 0 hours 2 minutes"));
+    QVERIFY(!f.hooks.installed);
+    QVERIFY(f.host.saves > 0);
+    f.tickAfter(30);
+    f.tracker.aStartExecute();
+    QCOMPARE(f.job().pauseSec, asleep + 30);
+    f.tickAfter(1);
+    QCOMPARE(f.job().lTimeSec, 123);
 }
 
 void TestJobTracker::timeUpWinsOverIdle()

@@ -1,0 +1,63 @@
+#include "SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+
+#include <unistd.h>
+
+SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
+    : QObject(parent)
+    , lock(dataFolder + QStringLiteral("scrivlet.lock"))
+{
+    // A live program holds its lock however long it runs; only a dead owner makes it stale.
+    lock.setStaleLockTime(0);
+    const QByteArray folderHash = QCryptographicHash::hash(dataFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
+    name = QStringLiteral("scrivlet-%1-%2").arg(::getuid()).arg(QString::fromLatin1(folderHash.left(16)));
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::acquire()
+{
+    if (!lock.tryLock(0)) {
+        // A folder where no lock can be made at all (read-only, full) must not keep the program from starting.
+        if (lock.error() != QLockFile::LockFailedError)
+            return true;
+        return false;
+    }
+    server = std::make_unique<QLocalServer>();
+    // Only this user may ask us to come forward.
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by a killed program would block listening.
+    QLocalServer::removeServer(name);
+    if (server->listen(name)) {
+        connect(server.get(), &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket* socket = server->nextPendingConnection()) {
+                // The connection itself is the request; nothing it sends is read.
+                socket->disconnectFromServer();
+                socket->deleteLater();
+                Q_EMIT activationRequested();
+            }
+        });
+    }
+    return true;
+}
+
+bool SingleInstance::activateRunning(int timeoutMs)
+{
+    // The running program may still be starting: give it a moment to listen.
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (socket.waitForConnected(500)) {
+            socket.disconnectFromServer();
+            return true;
+        }
+        QThread::msleep(100);
+    }
+    return false;
+}
