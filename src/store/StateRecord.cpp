@@ -35,14 +35,23 @@ void putShortText(QByteArray& data, int offset, const QByteArray& text, int room
     std::memcpy(data.data() + offset + 1, cut.constData(), static_cast<size_t>(cut.size()));
 }
 
+// Reads go byte by byte through at(): the record's size is checked once, and no pointer into the array is formed.
+quint64 getBytes(const QByteArray& data, int offset, int count)
+{
+    quint64 value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(data.at(offset + i));
+    return value;
+}
+
 qint32 getInt(const QByteArray& data, int offset)
 {
-    return qFromLittleEndian<qint32>(data.constData() + offset);
+    return static_cast<qint32>(static_cast<quint32>(getBytes(data, offset, 4)));
 }
 
 double getDouble(const QByteArray& data, int offset)
 {
-    const quint64 bits = qFromLittleEndian<quint64>(data.constData() + offset);
+    const quint64 bits = getBytes(data, offset, 8);
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -123,8 +132,8 @@ std::optional<StateRecord> StateRecord::decode(const QByteArray& data)
     record.pauseSec = getInt(data, PauseSec);
     record.currSec = getInt(data, CurrSec);
     record.inactivesec = getInt(data, Inactivesec);
-    if (std::memcmp(data.constData() + Reserved, utf8Tag, sizeof utf8Tag) == 0) {
-        const int length = qFromLittleEndian<quint16>(data.constData() + Reserved + 4);
+    if (data.mid(Reserved, sizeof utf8Tag) == QByteArrayView(utf8Tag, sizeof utf8Tag)) {
+        const int length = static_cast<int>(getBytes(data, Reserved + 4, 2));
         if (length <= utf8Room)
             record.titleUtf8 = data.mid(Reserved + 6, length);
     }
