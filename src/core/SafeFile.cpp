@@ -2,6 +2,10 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 QString SafeFile::write(const QString& path, const QByteArray& data, QFileDevice::Permissions permissions)
 {
     QSaveFile file(path);
@@ -9,8 +13,18 @@ QString SafeFile::write(const QString& path, const QByteArray& data, QFileDevice
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (file.write(data) != data.size()) {
+    // The flush and the sync are checked here, before the rename: QSaveFile's commit flushes its buffer on
+    // close without looking at the result, so a short write on a full disk would replace the old file
+    // with a cut one, and it ignores a failed sync, where a full disk can show itself too.
+    const auto cancel = [&file] {
         const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    };
+    if (file.write(data) != data.size() || !file.flush())
+        return cancel();
+    if (::fsync(file.handle()) != 0) {
+        const QString error = QString::fromLocal8Bit(std::strerror(errno));
         file.cancelWriting();
         return error;
     }

@@ -45,8 +45,6 @@ void JobTracker::clearSeries()
 void JobTracker::setSeries(const QList<qint32>& values)
 {
     points = values;
-    if (points.isEmpty())
-        points.append(0);
     Q_EMIT seriesReset();
 }
 
@@ -102,6 +100,10 @@ void JobTracker::UpdateInfo(bool afterstate)
             points.append(job.mincnt);
             Q_EMIT pointAppended(static_cast<int>(points.size() - 1), job.mincnt);
             job.mincnt = 0;
+            // Once a minute of working time the job is saved too, so a crash or a lost display costs at
+            // most that minute; the file restores the job as paused from this save.
+            if (job.isRunning)
+                host.saveState();
         }
     }
 }

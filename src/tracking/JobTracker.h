@@ -41,7 +41,7 @@ public:
 
     void InitFlags();
     void UpdateInfo(bool afterstate);
-    // Replaces the chart, as a restored job does.
+    // Replaces the chart, as a restored job does; an empty list leaves it empty.
     void setSeries(const QList<qint32>& values);
 
     // The job commands.

@@ -1,5 +1,6 @@
 #include "TfScrivlet.h"
 
+#include "AnsiCodePage.h"
 #include "AppPaths.h"
 #include "Clock.h"
 #include "ErrorEditor.h"
@@ -9,6 +10,7 @@
 #include "HookLibrary.h"
 #include "HookMessageFilter.h"
 #include "ImageLists.h"
+#include "JobStore.h"
 #include "JobTracker.h"
 #include "LanguageCatalogue.h"
 #include "LanguageSettings.h"
@@ -109,6 +111,7 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
     qtTexts = new QtTranslations(this);
     hooks = std::make_unique<HookLibrary>(winId());
     job = std::make_unique<JobTracker>(*this, *hooks, windows);
+    store = std::make_unique<JobStore>(*job, dm, AnsiCodePage::system());
 
     createActions();
     buildNavBar();
@@ -517,7 +520,8 @@ void TfScrivlet::FormCreate()
 void TfScrivlet::FormShow()
 {
     job->state().language = LanguageSettings::read(GetPath(AppPaths::ProgramFolder));
-    // The saved job and error list are restored here once the state file exists.
+    // The error list and the job; a job that loads brings its own language.
+    store->LoadState();
     Localize(job->state().language);
     job->UpdateInfo(true);
 }
@@ -728,8 +732,8 @@ void TfScrivlet::localize()
 
 void TfScrivlet::saveState()
 {
-    // The job state file and the error store are written here once they exist; their folder is made already.
-    GetPath(AppPaths::DataFolder);
+    // Silent by design: a failed save leaves the previous files whole, and the next save tries again.
+    store->SaveState();
 }
 
 void TfScrivlet::clearErrors()

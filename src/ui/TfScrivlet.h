@@ -10,6 +10,7 @@
 class ErrorListPage;
 class HookLibrary;
 class HookMessageFilter;
+class JobStore;
 class JobTracker;
 class NavBar;
 class QAction;
@@ -158,6 +159,7 @@ private:
     Forms forms;
     std::unique_ptr<HookLibrary> hooks;
     std::unique_ptr<JobTracker> job;
+    std::unique_ptr<JobStore> store;
     std::unique_ptr<HookMessageFilter> hookFilter;
     QtTranslations* qtTexts = nullptr;
     // Decided once, when the tray icon is made, as Qt decides which tray to use.

@@ -98,15 +98,21 @@ void TestStartup::startAndClose()
     QVERIFY(QFileInfo(program + QStringLiteral("Log")).isDir());
     QVERIFY(QDir(program + QStringLiteral("Log")).isEmpty());
 
-    // A second run keeps the language the file holds and other keys in it.
+    // A second run, with no saved job, keeps the language the file holds and other keys in it.
     QVERIFY(settings.remove());
     QFile edited(program + QStringLiteral("settings.ini"));
     QVERIFY(edited.open(QIODevice::WriteOnly));
     edited.write("[Settings]\nLanguage=1\nKeep=yes\n");
     edited.close();
-    runUntilClosed(program, dataHome);
+    runUntilClosed(program, root.path() + QStringLiteral("/other-data"));
     QVERIFY(edited.open(QIODevice::ReadOnly));
     QCOMPARE(edited.readAll(), QByteArray("[Settings]\nLanguage=1\nKeep=yes\n"));
+    edited.close();
+
+    // With the saved job of the first run, its language (Russian) wins over the file's.
+    runUntilClosed(program, dataHome);
+    QVERIFY(edited.open(QIODevice::ReadOnly));
+    QCOMPARE(edited.readAll(), QByteArray("[Settings]\nLanguage=0\nKeep=yes\n"));
 }
 
 void TestStartup::closesWithReadOnlyProgramFolder()

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -207,9 +208,18 @@ void TestCaptureDesktop::shortcutActsInEditorWhileWindowInTray()
 
 void TestCaptureDesktop::acceptedErrorSurvivesRestart()
 {
-    // The error list is written to errors.dat and read back at the first showing once the job state file lands;
-    // this branch has no error store yet.
-    QSKIP("needs the error store (errors.dat) of the saved job: enable once it is merged");
+    QCOMPARE(dm->cdsErrors->recordCount(), 1);
+    // Closing saves the job and the list; a new program restores both at its first showing.
+    window->close();
+    window.reset();
+    dm = std::make_unique<Tdm>();
+    window = std::make_unique<CaptureWindow>(*dm, *windows);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    QCOMPARE(dm->cdsErrors->recordCount(), 1);
+    QCOMPARE(dm->cdsErrors->fieldValue(QStringLiteral("Text")).toString(), QStringLiteral("Der übersetzte Satz"));
+    QCOMPARE(dm->cdsErrors->fieldValue(QStringLiteral("EditText")).toString(), QStringLiteral("Der korrigierte Satz"));
+    QCOMPARE(window->lApplicationName->text(), documentTitle);
 }
 
 QTEST_MAIN(TestCaptureDesktop)

@@ -109,10 +109,6 @@ void TestCatalogueDesktop::build(int language)
     window->setForms(
         {fAbout.get(), fSelectApplication.get(), fEditCnt.get(), fEditTime.get(), fComment.get(), fDialog.get()});
     dm->createTables();
-    dm->cdsErrors->append();
-    dm->cdsErrors->setFieldValue(QStringLiteral("TypeErr"), 1);
-    dm->cdsErrors->setFieldValue(QStringLiteral("Severity"), 2);
-    dm->cdsErrors->post();
     // The first showing applies the language of settings.ini; a value that applies nothing must meet the
     // design texts, so that window is only created there.
     if (language == 2)
@@ -123,6 +119,11 @@ void TestCatalogueDesktop::build(int language)
     for (QWidget* dialog : std::initializer_list<QWidget*>{fAbout.get(), fSelectApplication.get(), fEditCnt.get(),
                                                            fEditTime.get(), fComment.get(), fDialog.get()})
         dialog->show();
+    // After the first showing, which restores the (empty) saved list.
+    dm->cdsErrors->append();
+    dm->cdsErrors->setFieldValue(QStringLiteral("TypeErr"), 1);
+    dm->cdsErrors->setFieldValue(QStringLiteral("Severity"), 2);
+    dm->cdsErrors->post();
     window->Localize(language);
 }
 

@@ -18,12 +18,14 @@
 
 #include <QAction>
 #include <QChartView>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -69,6 +71,8 @@ private Q_SLOTS:
 private:
     QWidget* child(const char* name) const { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
 
+    // Each window saves and loads its job in a data folder of its own, never in the user's.
+    std::unique_ptr<QTemporaryDir> dataHome;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<FakeWindowSystem> windows;
     std::unique_ptr<TfScrivlet> window;
@@ -84,6 +88,8 @@ void TestMainWindow::init()
 {
     dm = std::make_unique<Tdm>();
     windows = std::make_unique<FakeWindowSystem>();
+    dataHome = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
     window = std::make_unique<TfScrivlet>(*dm, *windows);
     fAbout = std::make_unique<TfAbout>();
     fSelectApplication = std::make_unique<TfSelectApplication>();

@@ -7,7 +7,9 @@
 #include "X11TestTools.h"
 
 #include <QAction>
+#include <QFile>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void startMinimisesInsteadOfHiding();
 
 private:
+    // Each window saves and loads its job in a data folder of its own, never in the user's.
+    std::unique_ptr<QTemporaryDir> dataHome;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<WindowSystem> windows;
     std::unique_ptr<TfScrivlet> window;
@@ -44,6 +48,8 @@ void TestNoTrayDesktop::init()
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
     dm = std::make_unique<Tdm>();
     windows = WindowSystem::create();
+    dataHome = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
     window = std::make_unique<TfScrivlet>(*dm, *windows);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get(), 20000));

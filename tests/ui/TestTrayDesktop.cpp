@@ -8,9 +8,11 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -138,6 +140,8 @@ private:
     void makeReady();
     bool ownsActiveWindow();
 
+    // Each window saves and loads its job in a data folder of its own, never in the user's.
+    std::unique_ptr<QTemporaryDir> dataHome;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<WindowSystem> windows;
     std::unique_ptr<TfScrivlet> window;
@@ -148,6 +152,8 @@ void TestTrayDesktop::initTestCase()
     QVERIFY2(qEnvironmentVariableIsSet("SCRIVLET_TEST_DESKTOP"), "runs on the private desktop only");
     dm = std::make_unique<Tdm>();
     windows = WindowSystem::create();
+    dataHome = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
     window = std::make_unique<TfScrivlet>(*dm, *windows);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get(), 20000));

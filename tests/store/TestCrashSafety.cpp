@@ -1,0 +1,28 @@
+#include <QProcess>
+#include <QTest>
+
+// A saver killed with SIGKILL at random moments, 200 times: the two files always hold a whole save.
+class TestCrashSafety : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void killedWhileSaving();
+};
+
+void TestCrashSafety::killedWhileSaving()
+{
+    const QString helper = qEnvironmentVariable("SCRIVLET_BIN_DIR") + QStringLiteral("/scrivlet-crashsaver");
+    QProcess driver;
+    driver.setProcessChannelMode(QProcess::MergedChannels);
+    driver.start(helper, {QStringLiteral("--kills"), QStringLiteral("200")});
+    QVERIFY2(driver.waitForStarted(), qPrintable(driver.errorString()));
+    QVERIFY(driver.waitForFinished(240000));
+    const QByteArray output = driver.readAll();
+    qInfo("%s", output.trimmed().constData());
+    QCOMPARE(driver.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(driver.exitCode() == 0, output.constData());
+}
+
+QTEST_GUILESS_MAIN(TestCrashSafety)
+#include "TestCrashSafety.moc"

@@ -1,0 +1,597 @@
+#include "AppPaths.h"
+#include "ErrorsFile.h"
+#include "FakeClock.h"
+#include "JobTime.h"
+#include "StateRecord.h"
+#include "StoreFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+const QString document = QStringLiteral("Report.docx - Writer");
+constexpr double secondsPerDay = 86400.0;
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+// Files may grow to at most the given size while it lives, as on a nearly full disk; as root a read-only
+// folder would not stop a write, this does.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+};
+} // namespace
+
+class TestJobStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void firstStartMakesThePrivateDataFolder();
+    void noStateFileGivesAFreshJob();
+    void loadCases_data();
+    void loadCases();
+    void titlesComeBack_data();
+    void titlesComeBack();
+    void cyrillicTitleThroughTheAnsiFields();
+    void chineseTitleThroughTheCopy();
+    void runningJobComesBackPausedTenMinutesLater();
+    void pausedJobAfterMoreThanADay();
+    void idleJobComesBackAsItWas();
+    void stoppedJobComesBackStopped();
+    void longChartSavesItsFirst2049Points();
+    void emptyChartStaysEmpty();
+    void languageFromTheFileWins();
+
+    void phaseRule_data();
+    void phaseRule();
+    void nestedSaveDoesNothing();
+    void filesArePrivate();
+    void failedStateWriteLeavesBothFiles();
+    void failedErrorsWriteLeavesThePreviousErrors();
+    void deletedDataFolderIsMadeAgain();
+    void chartPointWhileRunningSaves();
+
+private:
+    QString stateFile() const { return data() + JobStore::stateFileName(); }
+    QString errorsFile() const { return data() + JobStore::errorsFileName(); }
+    QString data() const { return home->path() + QStringLiteral("/Scrivlet/"); }
+    // A running job on the document, started at the clock's time, with some keystrokes and chart points.
+    static void runJob(StoreFixture& f, FakeClock& clock, int minutes);
+
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<FakeClock> clock;
+};
+
+void TestJobStore::init()
+{
+    home = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", home->path().toLocal8Bit());
+    clock = std::make_unique<FakeClock>(46000.5);
+}
+
+void TestJobStore::cleanup()
+{
+    clock.reset();
+    home.reset();
+}
+
+void TestJobStore::runJob(StoreFixture& f, FakeClock& clock, int minutes)
+{
+    f.host.documentTitle = document;
+    f.windows.foreground = document;
+    f.tracker.aSelectDocumentExecute();
+    f.tracker.aStartExecute();
+    for (int second = 0; second < minutes * 60; ++second) {
+        clock.advanceSeconds(1);
+        f.tracker.Timer1Timer();
+        if (second % 3 == 0)
+            f.tracker.hookKey(0x41, 0x001E0001);
+    }
+}
+
+void TestJobStore::firstStartMakesThePrivateDataFolder()
+{
+    StoreFixture f;
+    QVERIFY(!QFileInfo::exists(data()));
+    f.store.LoadState();
+    const QFileInfo folder(data());
+    QVERIFY(folder.isDir());
+    QCOMPARE(folder.permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+void TestJobStore::noStateFileGivesAFreshJob()
+{
+    {
+        StoreFixture before;
+        before.addError(QStringLiteral("first"));
+        before.addError(QStringLiteral("second"));
+        QDir().mkpath(data());
+        QVERIFY(ErrorsFile::save(*before.dm.cdsErrors, errorsFile()).isEmpty());
+    }
+    StoreFixture f;
+    f.job().language = 1;
+    clock->advanceSeconds(90);
+    QStringList records;
+    f.store.observer = [&](const QString& kind, const QString& text, qint64) {
+        records << kind + QLatin1Char(' ') + text;
+    };
+    f.store.LoadState();
+    QCOMPARE(f.dm.cdsErrors->recordCount(), 2);
+    QCOMPARE(f.dm.cdsErrors->value(1, 0).toString(), QStringLiteral("second"));
+    QCOMPARE(f.job().startTime, clock->now());
+    QCOMPARE(f.job().language, 1);
+    QVERIFY(!f.job().docSelected);
+    QVERIFY(!f.job().isContinue);
+    QCOMPARE(f.tracker.series(), QList<qint32>{0});
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records.first(), QStringLiteral("enter LoadState"));
+    QVERIFY(records.at(1).startsWith(QStringLiteral("error Load state error - ")));
+    QCOMPARE(records.last(), QStringLiteral("leave LoadState"));
+}
+
+void TestJobStore::loadCases_data()
+{
+    QTest::addColumn<int>("sizeChange");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("whole") << 0 << true;
+    QTest::newRow("one byte short") << -1 << false;
+    QTest::newRow("one byte more") << 1 << true;
+    QTest::newRow("empty") << -11368 << false;
+}
+
+void TestJobStore::loadCases()
+{
+    QFETCH(int, sizeChange);
+    QFETCH(bool, loads);
+    {
+        StoreFixture saved;
+        saved.addError(QStringLiteral("kept"));
+        runJob(saved, *clock, 3);
+        saved.job().planCnt = 5000;
+        saved.job().language = 1;
+        QCOMPARE(saved.store.SaveState(), QString());
+    }
+    QByteArray bytes = readFile(stateFile());
+    QCOMPARE(bytes.size(), 11368);
+    if (sizeChange < 0)
+        bytes.chop(-sizeChange);
+    else
+        bytes.append(sizeChange, 'x');
+    QVERIFY(writeFile(stateFile(), bytes));
+
+    StoreFixture f;
+    // As left by start-up: the language of settings.ini, a title and a choice from before.
+    f.job().language = 0;
+    f.job().planCnt = 77;
+    f.job().docSelected = true;
+    f.tracker.labels().lApplicationName = QStringLiteral("before");
+    clock->advanceSeconds(30);
+    f.store.LoadState();
+    QCOMPARE(f.dm.cdsErrors->recordCount(), 1);
+    if (loads) {
+        QCOMPARE(f.tracker.labels().lApplicationName, document);
+        QCOMPARE(f.job().planCnt, 5000);
+        QCOMPARE(f.job().language, 1);
+        QVERIFY(f.job().isPaused);
+        QVERIFY(f.tracker.series().size() >= 3);
+    } else {
+        // The reset path: a fresh job, with the title, the choice and the language left alone.
+        QCOMPARE(f.tracker.labels().lApplicationName, QStringLiteral("before"));
+        QVERIFY(f.job().docSelected);
+        QCOMPARE(f.job().language, 0);
+        QCOMPARE(f.job().planCnt, 0);
+        QCOMPARE(f.job().planTime, 0.0);
+        QCOMPARE(f.tracker.labels().lPlanTime, QStringLiteral("-"));
+        QCOMPARE(f.tracker.labels().lPlanEditCnt, QStringLiteral("0"));
+        QCOMPARE(f.job().cnt, 0);
+        QVERIFY(!f.job().isPaused);
+        QVERIFY(f.job().isComplete);
+        QVERIFY(!f.job().isContinue);
+        QCOMPARE(f.job().startTime, clock->now());
+        QCOMPARE(f.tracker.series(), QList<qint32>{0});
+    }
+}
+
+void TestJobStore::titlesComeBack_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("restored");
+    QTest::addColumn<int>("tail");
+    QTest::newRow("255") << 255 << 255 << 0;
+    QTest::newRow("256") << 256 << 256 << 1;
+    QTest::newRow("300") << 300 << 265 << 10;
+}
+
+void TestJobStore::titlesComeBack()
+{
+    QFETCH(int, length);
+    QFETCH(int, restored);
+    QFETCH(int, tail);
+    QString title;
+    for (int i = 0; i < length; ++i)
+        title.append(QChar(u'a' + i % 26));
+    {
+        StoreFixture saved;
+        saved.tracker.labels().lApplicationName = title;
+        QCOMPARE(saved.store.SaveState(), QString());
+    }
+    const QByteArray bytes = readFile(stateFile());
+    QCOMPARE(static_cast<int>(static_cast<unsigned char>(bytes.at(0))), qMin(length, 255));
+    QCOMPARE(static_cast<int>(bytes.at(256)), tail);
+    StoreFixture f;
+    f.store.LoadState();
+    QCOMPARE(f.tracker.labels().lApplicationName, title.left(restored));
+
+    // Through the fixed fields alone, as another reader of the layout sees them.
+    QByteArray plain = bytes;
+    plain[340] = 0;
+    QVERIFY(writeFile(stateFile(), plain));
+    StoreFixture g;
+    g.store.LoadState();
+    QCOMPARE(g.tracker.labels().lApplicationName, title.left(restored));
+}
+
+void TestJobStore::cyrillicTitleThroughTheAnsiFields()
+{
+    const QString title = QStringLiteral("Отчёт о переводе.docx - Редактор");
+    const int cyrillic = AnsiCodePage::forLocale(QStringLiteral("ru_RU.UTF-8"));
+    {
+        StoreFixture saved(cyrillic);
+        saved.tracker.labels().lApplicationName = title;
+        QCOMPARE(saved.store.SaveState(), QString());
+    }
+    QByteArray bytes = readFile(stateFile());
+    QCOMPARE(bytes.mid(1, 5), QByteArray("\xce\xf2\xf7\xb8\xf2"));
+    // Without the copy: the ANSI fields carry the title whole in a Cyrillic locale.
+    bytes[340] = 0;
+    QVERIFY(writeFile(stateFile(), bytes));
+    StoreFixture f(cyrillic);
+    f.store.LoadState();
+    QCOMPARE(f.tracker.labels().lApplicationName, title);
+}
+
+void TestJobStore::chineseTitleThroughTheCopy()
+{
+    const QString title = QStringLiteral("翻译审校 - 文档.docx");
+    {
+        StoreFixture saved(1251);
+        saved.tracker.labels().lApplicationName = title;
+        QCOMPARE(saved.store.SaveState(), QString());
+    }
+    StoreFixture whole(1251);
+    whole.store.LoadState();
+    QCOMPARE(whole.tracker.labels().lApplicationName, title);
+
+    // A damaged copy is not used: the ANSI title comes back, with its replacement characters.
+    QByteArray bytes = readFile(stateFile());
+    bytes[347] = static_cast<char>(0xff);
+    QVERIFY(writeFile(stateFile(), bytes));
+    StoreFixture damaged(1251);
+    damaged.store.LoadState();
+    QCOMPARE(damaged.tracker.labels().lApplicationName, QStringLiteral("???? - ??.docx"));
+}
+
+void TestJobStore::runningJobComesBackPausedTenMinutesLater()
+{
+    qint32 pauseSecAtClose = 0;
+    qint32 workedAtClose = 0;
+    qint32 cntAtClose = 0;
+    QList<qint32> chart;
+    {
+        StoreFixture running;
+        runJob(running, *clock, 5);
+        QVERIFY(running.job().isRunning);
+        pauseSecAtClose = running.job().pauseSec;
+        workedAtClose = running.job().lTimeSec;
+        cntAtClose = running.job().cnt;
+        chart = running.tracker.series();
+        QCOMPARE(running.store.SaveState(), QString());
+    }
+    clock->advanceSeconds(600);
+    StoreFixture f;
+    f.windows.foreground = document;
+    QStringList records;
+    f.store.observer = [&](const QString& kind, const QString& text, qint64 value) {
+        records << QStringLiteral("%1 %2 %3").arg(kind, text).arg(value);
+    };
+    f.store.LoadState();
+    QVERIFY(f.job().isPaused);
+    QVERIFY(!f.job().isRunning);
+    QVERIFY(!f.job().isComplete);
+    QVERIFY(f.job().isContinue);
+    QCOMPARE(f.job().pauseSec, pauseSecAtClose + 600);
+    QCOMPARE(f.job().lTimeSec, workedAtClose);
+    QCOMPARE(f.job().cnt, cntAtClose);
+    QCOMPARE(f.job().pauseTime, clock->now());
+    QCOMPARE(f.tracker.series(), chart);
+    QCOMPARE(f.tracker.labels().lApplicationName, document);
+    const QStringList expected = {
+        QStringLiteral("enter LoadState 0"),
+        QStringLiteral("value currSec %1").arg(workedAtClose + pauseSecAtClose),
+        QStringLiteral("value pauseSec %1").arg(pauseSecAtClose),
+        QStringLiteral("value pauseSec %1").arg(pauseSecAtClose + 600),
+        QStringLiteral("leave LoadState 0"),
+    };
+    QCOMPARE(records, expected);
+
+    // The same working time is shown; resuming counts on from there.
+    f.tracker.UpdateInfo(true);
+    QCOMPARE(f.tracker.labels().lTime, JobTime::SecToTime(workedAtClose, 0));
+    const ActionStates states = f.tracker.ActionManager1Update(true);
+    QVERIFY(states.start);
+    f.tracker.aStartExecute();
+    QVERIFY(f.job().isRunning);
+    clock->advanceSeconds(1);
+    f.tracker.Timer1Timer();
+    f.tracker.hookKey(0x41, 0x001E0001);
+    QCOMPARE(f.job().cnt, cntAtClose + 1);
+    QCOMPARE(f.job().lTimeSec, workedAtClose + 1);
+}
+
+void TestJobStore::pausedJobAfterMoreThanADay()
+{
+    qint32 pauseSecAtClose = 0;
+    {
+        StoreFixture paused;
+        runJob(paused, *clock, 2);
+        paused.tracker.aPauseExecute();
+        pauseSecAtClose = paused.job().pauseSec;
+        QCOMPARE(paused.store.SaveState(), QString());
+    }
+    // 25 hours and 10 minutes later: the pause grows by the time of day of the gap only.
+    clock->advanceSeconds(25 * 3600 + 600);
+    StoreFixture f;
+    f.store.LoadState();
+    QVERIFY(f.job().isPaused);
+    QCOMPARE(f.job().pauseSec, pauseSecAtClose + 3600 + 600);
+}
+
+void TestJobStore::idleJobComesBackAsItWas()
+{
+    {
+        StoreFixture ready;
+        ready.host.documentTitle = document;
+        ready.tracker.aSelectDocumentExecute();
+        ready.job().planCnt = 1200;
+        ready.job().pauseSec = 0;
+        QCOMPARE(ready.store.SaveState(), QString());
+    }
+    clock->advanceSeconds(3600);
+    StoreFixture f;
+    f.store.LoadState();
+    QVERIFY(f.job().docSelected);
+    QVERIFY(f.job().isComplete);
+    QVERIFY(!f.job().isPaused);
+    QVERIFY(!f.job().isRunning);
+    QVERIFY(!f.job().isContinue);
+    QCOMPARE(f.job().pauseSec, 0);
+    QCOMPARE(f.job().planCnt, 1200);
+    QCOMPARE(f.tracker.labels().lApplicationName, document);
+}
+
+void TestJobStore::stoppedJobComesBackStopped()
+{
+    {
+        StoreFixture stopped;
+        runJob(stopped, *clock, 2);
+        stopped.tracker.aStopExecute();
+        QCOMPARE(stopped.store.SaveState(), QString());
+    }
+    StoreFixture f;
+    f.store.LoadState();
+    QVERIFY(f.job().isFinished);
+    QVERIFY(f.job().isComplete);
+    QVERIFY(!f.job().isPaused);
+    QVERIFY(f.tracker.ActionManager1Update(true).report);
+}
+
+void TestJobStore::longChartSavesItsFirst2049Points()
+{
+    QList<qint32> chart;
+    for (int i = 0; i < 3000; ++i)
+        chart.append(i % 97);
+    {
+        StoreFixture saved;
+        saved.tracker.setSeries(chart);
+        QCOMPARE(saved.store.SaveState(), QString());
+    }
+    QCOMPARE(QFileInfo(stateFile()).size(), 11368);
+    StoreFixture f;
+    f.store.LoadState();
+    QCOMPARE(f.tracker.series(), chart.first(2049));
+}
+
+void TestJobStore::emptyChartStaysEmpty()
+{
+    StoreFixture saved;
+    saved.tracker.setSeries({});
+    QCOMPARE(saved.store.SaveState(), QString());
+    StoreFixture f;
+    f.store.LoadState();
+    QVERIFY(f.tracker.series().isEmpty());
+    f.tracker.UpdateInfo(true);
+}
+
+void TestJobStore::languageFromTheFileWins()
+{
+    {
+        StoreFixture saved;
+        saved.job().language = 0;
+        QCOMPARE(saved.store.SaveState(), QString());
+    }
+    StoreFixture f;
+    f.job().language = 1; // from settings.ini
+    f.store.LoadState();
+    QCOMPARE(f.job().language, 0);
+}
+
+void TestJobStore::phaseRule_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<bool>("storedRunning");
+    QTest::addColumn<bool>("storedPaused");
+    QTest::addColumn<bool>("pauseTimeIsNow");
+    QTest::newRow("paused") << false << true << false << true << false;
+    QTest::newRow("running") << true << false << false << true << true;
+    QTest::newRow("neither") << false << false << false << false << false;
+}
+
+void TestJobStore::phaseRule()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, paused);
+    QFETCH(bool, storedRunning);
+    QFETCH(bool, storedPaused);
+    QFETCH(bool, pauseTimeIsNow);
+    StoreFixture f;
+    f.job().isRunning = running;
+    f.job().isPaused = paused;
+    f.job().pauseTime = 45999.0;
+    const StateRecord record = f.store.currentRecord();
+    QCOMPARE(record.isRunning, storedRunning);
+    QCOMPARE(record.isPaused, storedPaused);
+    if (pauseTimeIsNow)
+        QCOMPARE(record.pauseTime, clock->now());
+    else if (paused)
+        QCOMPARE(record.pauseTime, 45999.0);
+    // Saving changes nothing in the job itself.
+    QCOMPARE(f.job().isRunning, running);
+    QCOMPARE(f.job().isPaused, paused);
+}
+
+void TestJobStore::nestedSaveDoesNothing()
+{
+    StoreFixture f;
+    f.job().inSaveState = true;
+    QVERIFY(!f.store.SaveState().isEmpty());
+    QVERIFY(!QFileInfo::exists(stateFile()));
+    QVERIFY(f.job().inSaveState);
+    f.job().inSaveState = false;
+    QCOMPARE(f.store.SaveState(), QString());
+    QVERIFY(!f.job().inSaveState);
+    QVERIFY(QFileInfo::exists(stateFile()));
+}
+
+void TestJobStore::filesArePrivate()
+{
+    StoreFixture f;
+    f.addError(QStringLiteral("x"));
+    QCOMPARE(f.store.SaveState(), QString());
+    for (const QString& path : {stateFile(), errorsFile()})
+        QCOMPARE(QFileInfo(path).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(QFileInfo(data()).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    // Only the two files: no temporary file is left behind.
+    QCOMPARE(QDir(data()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestJobStore::failedStateWriteLeavesBothFiles()
+{
+    StoreFixture f;
+    f.addError(QStringLiteral("old"));
+    f.job().cnt = 1;
+    QCOMPARE(f.store.SaveState(), QString());
+    const QByteArray oldState = readFile(stateFile());
+    const QByteArray oldErrors = readFile(errorsFile());
+
+    f.addError(QStringLiteral("new"));
+    f.job().cnt = 2;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(!f.store.SaveState().isEmpty());
+    }
+    QVERIFY(!f.job().inSaveState);
+    QCOMPARE(readFile(stateFile()), oldState);
+    QCOMPARE(readFile(errorsFile()), oldErrors);
+    QCOMPARE(QDir(data()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // The next save starts afresh.
+    QCOMPARE(f.store.SaveState(), QString());
+    QVERIFY(readFile(stateFile()) != oldState);
+}
+
+void TestJobStore::failedErrorsWriteLeavesThePreviousErrors()
+{
+    StoreFixture f;
+    f.addError(QStringLiteral("old"));
+    QCOMPARE(f.store.SaveState(), QString());
+    const QByteArray oldErrors = readFile(errorsFile());
+    f.job().cnt = 5;
+    for (int i = 0; i < 20; ++i)
+        f.addError(QString(1500, QLatin1Char('n')));
+    {
+        FileSizeLimit limit(16384);
+        QVERIFY(!f.store.SaveState().isEmpty());
+    }
+    const std::optional<StateRecord> state = StateRecord::decode(readFile(stateFile()));
+    QVERIFY(state);
+    QCOMPARE(state->cnt, 5);
+    QCOMPARE(readFile(errorsFile()), oldErrors);
+}
+
+void TestJobStore::deletedDataFolderIsMadeAgain()
+{
+    StoreFixture f;
+    QCOMPARE(f.store.SaveState(), QString());
+    QVERIFY(QDir(data()).removeRecursively());
+    QCOMPARE(f.store.SaveState(), QString());
+    QVERIFY(QFileInfo::exists(stateFile()));
+}
+
+void TestJobStore::chartPointWhileRunningSaves()
+{
+    StoreFixture f;
+    f.host.documentTitle = document;
+    f.windows.foreground = document;
+    f.tracker.aSelectDocumentExecute();
+    f.tracker.aStartExecute();
+    const int saves = f.host.saves;
+    for (int second = 0; second < 59; ++second) {
+        clock->advanceSeconds(1);
+        f.tracker.Timer1Timer();
+    }
+    QCOMPARE(f.host.saves, saves);
+    clock->advanceSeconds(1);
+    f.tracker.Timer1Timer();
+    QCOMPARE(f.tracker.series().size(), 2);
+    QCOMPARE(f.host.saves, saves + 1);
+    // A refresh that is not a running tick appends nothing and saves nothing.
+    f.tracker.UpdateInfo(true);
+    QCOMPARE(f.host.saves, saves + 1);
+}
+
+QTEST_GUILESS_MAIN(TestJobStore)
+#include "TestJobStore.moc"
