@@ -20,7 +20,7 @@ cleanup() {
     # scrivlet closes as on a logout and writes its settings: let it finish before its folder goes.
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
     [ -n "${busPid:-}" ] && kill "$busPid" 2>/dev/null
-    rm -rf "$work"
+    [ -n "${SCRIVLET_BENCH_KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -53,12 +53,31 @@ median() { # of the numbers on stdin
 }
 minimum() { sort -g | head -n 1; }
 
+# The window manager has taken a window in once it names its desktop; activating it before then fails.
+waitManaged() {
+    for _ in $(seq 1 100); do
+        xprop -id "$1" _NET_WM_DESKTOP 2>/dev/null | grep -q '= ' && return 0
+        sleep 0.05
+    done
+    fail "the window manager did not take window $1 in"
+}
+
 documentTitle="Bench document - Editor"
 startDocument() {
     "$bin/scrivlet-testwindow" --title "$documentTitle" >"$work/document.out" &
     pids+=($!)
     document=$(xdotool search --sync --onlyvisible --limit 1 --name "^${documentTitle}\$") ||
         fail "the document window did not appear"
+    waitManaged "$document"
+}
+
+# The main window: scrivlet's tray icon bears the same name, but it is an embedded override-redirect window.
+mainWindowOf() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$1" --name '^Scrivlet$' 2>/dev/null); do
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: no' && { echo "$w"; return 0; }
+    done
+    return 1
 }
 
 # Scrivlet writes its settings and log folder beside itself: run a copy, with its own data folder.
@@ -67,8 +86,9 @@ startScrivlet() {
     XDG_DATA_HOME="$work/data" "$work/scrivlet" >"$work/scrivlet.log" 2>&1 &
     scrivlet=$!
     pids+=($scrivlet)
-    main=$(xdotool search --sync --onlyvisible --limit 1 --pid "$scrivlet" --name '^Scrivlet$') ||
-        fail "the main window did not appear"
+    for _ in $(seq 1 200); do main=$(mainWindowOf "$scrivlet") && break; sleep 0.05; done
+    [ -n "$main" ] || fail "the main window did not appear"
+    waitManaged "$main"
 }
 
 # Choose the document and start the job, as a reviewer would.
@@ -115,8 +135,22 @@ startWorkrave() {
     local home="$work/workrave"
     mkdir -p "$home/config/glib-2.0/settings" "$home/data" "$home/cache"
     printf '[org/workrave/general]\noperation-mode=2\n' >"$home/config/glib-2.0/settings/keyfile"
+    # A bus that starts no services: a query made before workrave owns its name must not start a second one.
+    cat >"$work/bus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
     local bus
-    bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null) ||
+    bus=$(dbus-daemon --config-file="$work/bus.conf" --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null) ||
         fail "could not start a session bus for workrave"
     workraveBus=$(sed -n 1p <<<"$bus")
     busPid=$(sed -n 2p <<<"$bus")
@@ -129,6 +163,12 @@ startWorkrave() {
     [ -n "$(workraveElapsed)" ] || { cat "$work/workrave.log" >&2; fail "workrave did not come up on its bus"; }
     # Its input monitor starts after the main loop; give it time before anything is measured.
     sleep 3
+    workraveAlive
+}
+workraveAlive() {
+    kill -0 "$workrave" 2>/dev/null && return 0
+    cat "$work/workrave.log" >&2
+    fail "workrave has ended"
 }
 workraveElapsed() { # seconds of activity its micro-pause timer has counted: proof that it saw the typing
     DBUS_SESSION_BUS_ADDRESS="$workraveBus" dbus-send --session --print-reply --dest=org.workrave.Workrave \
