@@ -24,19 +24,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cpu() { # nanoseconds on a CPU, all threads of a process (or one thread: pid/task/tid)
-    if [ -d "/proc/$1/task" ]; then
-        cat /proc/"$1"/task/*/schedstat | awk '{ t += $1 } END { print t }'
-    else
-        awk '{ print $1 }' "/proc/$1/schedstat"
-    fi
+cpu() { # on-CPU nanoseconds of one thread: pid/task/tid
+    awk '{ print $1 }' "/proc/$1/schedstat"
 }
-wakes() { # voluntary context switches, all threads of a process (or one thread): how often it slept and woke
-    if [ -d "/proc/$1/task" ]; then
-        cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { t += $2 } END { print t }'
-    else
-        awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"
-    fi
+wakes() { # voluntary context switches of one thread: how often it slept and was woken
+    awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"
+}
+# A process's use is the sum over its threads. Taken per thread and compared thread by thread, so that a
+# pool thread ending between two readings takes its past with it instead of making the difference negative.
+usage() { # per thread: tid, CPU ns, wake-ups
+    for task in /proc/"$1"/task/*; do
+        printf '%s %s %s\n' "${task##*/}" "$(cpu "$1/task/${task##*/}" 2>/dev/null)" "$(wakes "$1/task/${task##*/}" 2>/dev/null)"
+    done
+}
+usageDelta() { # $1 before, $2 after (from usage): CPU ns and wake-ups since, threads started since counted whole
+    awk 'NR == FNR { c[$1] = $2; w[$1] = $3; next } $2 != "" { tc += $2 - c[$1]; tw += $3 - w[$1] } END { print tc + 0, tw + 0 }' \
+        <(printf '%s\n' "$1") <(printf '%s\n' "$2")
 }
 threads() { # per thread of a process: tid, name, CPU ns, wake-ups
     for task in /proc/"$1"/task/*; do
