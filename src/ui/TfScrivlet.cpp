@@ -16,6 +16,7 @@
 #include "LanguageSettings.h"
 #include "NavBar.h"
 #include "QtTranslations.h"
+#include "ReportCommand.h"
 #include "Tdm.h"
 #include "TrayHost.h"
 #include "WindowSystem.h"
@@ -226,7 +227,7 @@ void TfScrivlet::createActions()
     connect(aPause, &QAction::triggered, job.get(), &JobTracker::aPauseExecute);
     connect(aStop, &QAction::triggered, job.get(), &JobTracker::aStopExecute);
     connect(aAbout, &QAction::triggered, this, &TfScrivlet::aAboutExecute);
-    // The report command comes with the report; until then the action only follows its enable rule.
+    connect(aReport, &QAction::triggered, this, &TfScrivlet::aReportExecute);
 }
 
 void TfScrivlet::buildNavBar()
@@ -488,6 +489,12 @@ void TfScrivlet::aAboutExecute()
 {
     if (forms.fAbout)
         forms.fAbout->exec();
+}
+
+void TfScrivlet::aReportExecute()
+{
+    if (forms.fComment)
+        ReportCommand::execute(*this, dm, *forms.fComment);
 }
 
 void TfScrivlet::aCloseExecute()

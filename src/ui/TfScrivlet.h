@@ -57,6 +57,7 @@ public:
     void TrayIcon1DblClick();
     void TrayIcon1Activated(int reason);
     void aAboutExecute();
+    void aReportExecute();
     void aCloseExecute();
     void Button2Click();
     void Button3Click();

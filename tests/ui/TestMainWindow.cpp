@@ -4,8 +4,10 @@
 #include "FakeWindowSystem.h"
 #include "ImageLists.h"
 #include "JobTracker.h"
+#include "MemTable.h"
 #include "NavBar.h"
 #include "NavBarLink.h"
+#include "ReportPreview.h"
 #include "Tdm.h"
 #include "TfScrivlet.h"
 #include "dialogs/StandardMessage.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -62,6 +65,7 @@ private Q_SLOTS:
     void shortcuts_data();
     void shortcuts();
     void documentLabelColour();
+    void reportCommand();
     void minimiseWithoutTrayHostStaysMinimised();
     void captureShowsErrorList();
     void noticeAlreadyOpenTakesText();
@@ -479,6 +483,69 @@ void TestMainWindow::hooksUnavailableIsReported()
     window->reportHooksUnavailable();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown.first().contains(QStringLiteral("ScrivletHook")));
+}
+
+void TestMainWindow::reportCommand()
+{
+    // Entered while Russian was on, reported in English.
+    MemTable& errors = *dm->cdsErrors;
+    errors.append();
+    errors.setFieldValue(QStringLiteral("Source"), QStringLiteral("<b>Исходник</b>"));
+    errors.setFieldValue(QStringLiteral("TypeErr"), 5);
+    errors.setFieldValue(QStringLiteral("Severity"), 4);
+    errors.setFieldValue(QStringLiteral("Repeat"), true);
+    errors.post();
+    window->Localize(1);
+    auto previews = [this] {
+        return window->findChildren<ReportPreview*>();
+    };
+
+    // Cancelling the comment dialog changes nothing.
+    QTimer::singleShot(0, fComment.get(), [this] {
+        fComment->Memo1->setPlainText(QStringLiteral("not taken"));
+        fComment->done(ModalForm::mrCancel);
+    });
+    window->aReportExecute();
+    QVERIFY(previews().isEmpty());
+    QVERIFY(window->tracker().state().comment.isEmpty());
+    QVERIFY(!errors.fieldValue(QStringLiteral("TypeErrStr")).isValid());
+
+    QTimer::singleShot(0, fComment.get(), [this] {
+        fComment->Memo1->setPlainText(QStringLiteral("Well done"));
+        fComment->Button2->click();
+    });
+    window->aReportExecute();
+    QCOMPARE(previews().size(), 1);
+    ReportPreview* preview = previews().constFirst();
+    QVERIFY(preview->isVisible());
+    QVERIFY(!preview->isModal());
+    QCOMPARE(window->tracker().state().comment, QStringLiteral("Well done"));
+    QCOMPARE(errors.fieldValue(QStringLiteral("TypeErrStr")).toString(), QStringLiteral("Style"));
+    QCOMPARE(errors.fieldValue(QStringLiteral("SeverityStr")).toString(), QStringLiteral("Minor"));
+    QCOMPARE(errors.fieldValue(QStringLiteral("RepeatStr")).toString(), QStringLiteral("Yes"));
+    QStringList texts;
+    for (const ReportPage& page : preview->document().pages) {
+        for (const PlacedItem& item : page.items)
+            texts.append(item.text);
+    }
+    QVERIFY(texts.contains(QStringLiteral("<b>Исходник</b>")));
+    QVERIFY(texts.contains(QStringLiteral("Editor’s Notes: Well done")));
+
+    // A second report offers the first comment; the open preview keeps its snapshot.
+    QTimer::singleShot(0, fComment.get(), [this] {
+        QCOMPARE(fComment->Memo1->toPlainText(), QStringLiteral("Well done"));
+        fComment->Button2->click();
+    });
+    errors.emptyDataSet();
+    window->aReportExecute();
+    QCOMPARE(previews().size(), 2);
+    QStringList firstTexts;
+    for (const PlacedItem& item : preview->document().pages.constFirst().items)
+        firstTexts.append(item.text);
+    QVERIFY(firstTexts.contains(QStringLiteral("<b>Исходник</b>")));
+    QVERIFY(errors.isEmpty());
+    for (ReportPreview* open : previews())
+        open->close();
 }
 
 QTEST_MAIN(TestMainWindow)
