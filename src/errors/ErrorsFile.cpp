@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <zlib.h>
+
 #include <array>
 #include <cstring>
 
@@ -17,20 +19,16 @@ constexpr qsizetype checksumSize = 4;
 
 quint32 ErrorsFile::checksum(const char* data, qsizetype size)
 {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> entries{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[i] = c;
-        }
-        return entries;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i)
-        crc = table[(crc ^ static_cast<quint8>(data[i])) & 0xFFu] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    // zlib's CRC-32 runs several bytes a step; a save checks the whole list.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const auto* bytes = reinterpret_cast<const Bytef*>(data);
+    while (size > 0) {
+        const auto chunk = static_cast<uInt>(qMin<qsizetype>(size, 1 << 30));
+        crc = crc32(crc, bytes, chunk);
+        bytes += chunk;
+        size -= chunk;
+    }
+    return static_cast<quint32>(crc);
 }
 
 namespace {
@@ -122,6 +120,13 @@ bool failWith(QString* error, const QString& reason)
 QByteArray ErrorsFile::encode(const MemTable& table)
 {
     Writer w;
+    // Roughly the list's size, so the buffer grows seldom.
+    qsizetype estimate = 1024;
+    for (int row = 0; row < table.recordCount(); ++row) {
+        for (const QVariant& value : table.record(row))
+            estimate += 8 + (value.typeId() == QMetaType::QString ? value.toString().size() * 2 : 4);
+    }
+    w.out.reserve(estimate);
     w.bytes(magic, sizeof(magic));
     w.number<quint16>(version);
     const QList<MemTable::Field>& fields = table.fields();
