@@ -144,6 +144,7 @@ int main(int argc, char* argv[])
     QList<double> saves;
     QList<double> plain;
     QList<double> plainSynced;
+    QList<double> plainTwoSynced;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
@@ -152,6 +153,9 @@ int main(int argc, char* argv[])
         saves.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         plain.append(plainWrite(folder + QStringLiteral("plain.bin"), bytes, false));
         plainSynced.append(plainWrite(folder + QStringLiteral("plain.bin"), bytes, true));
+        // The same bytes as the save's two files, each made durable as the save makes them.
+        plainTwoSynced.append(plainWrite(folder + QStringLiteral("plain-state.bin"), bytes.left(11368), true)
+                              + plainWrite(folder + QStringLiteral("plain-errors.bin"), bytes.mid(11368), true));
     }
     std::printf("bytes per save: %lld (state.dat 11368, errors.dat %lld)\n", static_cast<long long>(bytes.size()),
                 static_cast<long long>(bytes.size() - 11368));
@@ -163,6 +167,9 @@ int main(int argc, char* argv[])
                 *std::min_element(plain.begin(), plain.end()), median(plain));
     std::printf("plain write + fsync       min %8.3f ms  median %8.3f ms\n",
                 *std::min_element(plainSynced.begin(), plainSynced.end()), median(plainSynced));
+    std::printf("plain write of the two files, each + fsync  min %8.3f ms  median %8.3f ms\n",
+                *std::min_element(plainTwoSynced.begin(), plainTwoSynced.end()), median(plainTwoSynced));
+    std::printf("ratio save / two plain files + fsync (median): %.2f\n", median(saves) / median(plainTwoSynced));
     std::printf("ratio save / plain+fsync (median): %.2f\n", median(saves) / median(plainSynced));
     std::printf("ratio save / plain (median): %.2f\n", median(saves) / median(plain));
     return 0;
