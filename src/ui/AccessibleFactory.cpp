@@ -1,5 +1,6 @@
 #include "AccessibleFactory.h"
 
+#include <QAbstractAxis>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QChart>
@@ -91,7 +92,7 @@ public:
     }
 };
 
-// The chart: named by its title, which follows the language; what it shows is the widget's description.
+// The chart: named by its title; described by its axes, what is counted over what. Both follow the language.
 class ChartAccessible : public QAccessibleWidget
 {
 public:
@@ -102,11 +103,21 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        if (type == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            if (const QChart* chart = static_cast<const QChartView*>(widget())->chart())
-                return chart->title();
+        const QString own = QAccessibleWidget::text(type);
+        const QChart* chart = static_cast<const QChartView*>(widget())->chart();
+        if (!own.isEmpty() || !chart)
+            return own;
+        if (type == QAccessible::Name)
+            return chart->title();
+        if (type == QAccessible::Description) {
+            QStringList axes;
+            for (const QAbstractAxis* axis : chart->axes(Qt::Vertical) + chart->axes(Qt::Horizontal)) {
+                if (!axis->titleText().isEmpty())
+                    axes.append(axis->titleText());
+            }
+            return axes.join(QStringLiteral(" / "));
         }
-        return QAccessibleWidget::text(type);
+        return own;
     }
 };
 

@@ -351,7 +351,6 @@ void TfScrivlet::buildCommonTab()
     Chart1->setRubberBand(QChartView::NoRubberBand);
     Chart1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Chart1->setFocusPolicy(Qt::NoFocus);
-    Chart1->setAccessibleDescription(LanguageCatalogue::design(QStringLiteral("Chart1.description")));
     AccessibleFactory::refresh(Chart1);
 }
 
@@ -641,7 +640,6 @@ void TfScrivlet::applyTexts(qint32 lang)
     cCnt->setText(text("cCnt"));
     cCost->setText(text("cCost"));
     Chart1->chart()->setTitle(text("Chart1.title"));
-    Chart1->setAccessibleDescription(text("Chart1.description"));
     axisY->setTitleText(text("Chart1.leftAxis"));
     axisX->setTitleText(text("Chart1.bottomAxis"));
     cxPageControl1->setTabText(cxPageControl1->indexOf(cxTabSheet1), text("cxTabSheet1"));

@@ -303,13 +303,11 @@ void TestAccessibility::figuresCarryTheirValues()
         QVERIFY(!figure->text().isEmpty());
         QCOMPARE(iface->text(QAccessible::Value), figure->text());
     }
-    // The chart says what it shows, in the language in force.
+    // The chart says what it counts over what, in the language in force.
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(window->Chart1);
-    QCOMPARE(chart->text(QAccessible::Description),
-             QStringLiteral("Useful keystrokes in each minute of work on the document"));
+    QCOMPARE(chart->text(QAccessible::Description), QStringLiteral("Keystrokes / Minutes"));
     window->Localize(0);
-    QCOMPARE(chart->text(QAccessible::Description),
-             QStringLiteral("Значимые нажатия за каждую минуту работы с документом"));
+    QCOMPARE(chart->text(QAccessible::Description), QStringLiteral("Нажатия / Минуты"));
 }
 
 void TestAccessibility::linksFollowTheirActions()
