@@ -1,5 +1,6 @@
 #include "TfErrorEdit.h"
 
+#include "AccessibleFactory.h"
 #include "ErrorEntry.h"
 #include "ErrorListCommands.h"
 #include "MemTable.h"
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+
+#include <utility>
 
 namespace {
 constexpr int panelHeight = 41;
@@ -37,6 +40,8 @@ TfErrorEdit::TfErrorEdit(Tdm& data, ErrorListCommands& owner, WindowSystem* wind
     , commands(&owner)
     , windows(windowSystem)
 {
+    AccessibleFactory::install();
+    AccessibleFactory::refresh(this);
     setObjectName(QStringLiteral("fErrorEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Редактирование"));
@@ -95,6 +100,12 @@ TfErrorEdit::TfErrorEdit(Tdm& data, ErrorListCommands& owner, WindowSystem* wind
     cRepeat->setGeometry(464, 278, 97, 17);
     Label4 = label("Label4", QStringLiteral("Комментарий редактора"), 8, 319);
     eComment = memo("eComment", 8, 338);
+
+    // Each box is read out under the caption above it, which follows the language.
+    const std::pair<QLabel*, QWidget*> captions[] = {{Label1, eSource},    {Label2, eText},       {Label3, eEditText},
+                                                     {Label5, lcbTypeErr}, {Label6, lcbSeverity}, {Label4, eComment}};
+    for (const auto& [caption, box] : captions)
+        AccessibleFactory::setCaption(caption, box);
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, eSource);

@@ -1,5 +1,6 @@
 #include "TfScrivlet.h"
 
+#include "AccessibleFactory.h"
 #include "AnsiCodePage.h"
 #include "AppPaths.h"
 #include "Clock.h"
@@ -109,6 +110,8 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
         move(area.center() - QPoint(clientWidth / 2, clientHeight / 2));
     }
 
+    AccessibleFactory::install();
+    AccessibleFactory::refresh(this);
     qtTexts = new QtTranslations(this);
     hooks = std::make_unique<HookLibrary>(winId());
     job = std::make_unique<JobTracker>(*this, *hooks, windows);
@@ -282,9 +285,19 @@ void TfScrivlet::buildCommonTab()
     lCnt = value("lCnt", valueLeft, 115, valueWidth);
     cCost = caption("cCost", 138);
     lCost = value("lCost", valueLeft, 138, valueWidth);
+    // Each figure is read out under its caption, in whichever language the caption is.
+    const std::pair<QLabel*, QLabel*> figures[] = {{cApplicationName, lApplicationName},
+                                                   {cPlanVolume, lPlanEditCnt},
+                                                   {cPlanTime, lPlanTime},
+                                                   {cTime, lTime},
+                                                   {cCnt, lCnt},
+                                                   {cCost, lCost}};
+    for (const auto& [captionLabel, valueLabel] : figures)
+        AccessibleFactory::setCaption(captionLabel, valueLabel);
     // Speed stays hidden, but its texts are kept up to date for the report.
     cSpeed = caption("cSpeed", 161);
     lSpeed = value("lSpeed", valueLeft, 161, valueWidth);
+    AccessibleFactory::setCaption(cSpeed, lSpeed);
     cSpeed->hide();
     lSpeed->hide();
 
@@ -338,6 +351,7 @@ void TfScrivlet::buildCommonTab()
     Chart1->setRubberBand(QChartView::NoRubberBand);
     Chart1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Chart1->setFocusPolicy(Qt::NoFocus);
+    AccessibleFactory::refresh(Chart1);
 }
 
 void TfScrivlet::buildErrorsTab()
@@ -404,6 +418,8 @@ void TfScrivlet::showLabels()
     const ValueLabels& values = job->labels();
     lApplicationName->setText(values.lApplicationName);
     viewBand->setText(values.lApplicationName);
+    // The grid is read out under its band, the document's title.
+    cxGrid1->setAccessibleName(values.lApplicationName);
     lPlanEditCnt->setText(values.lPlanEditCnt);
     lPlanTime->setText(values.lPlanTime);
     lTime->setText(values.lTime);
@@ -520,6 +536,7 @@ void TfScrivlet::FormCreate()
     state.docSelected = false;
     job->labels().lApplicationName.clear();
     viewBand->clear();
+    cxGrid1->setAccessibleName(QString());
     job->InitFlags();
     dm.createTables();
 }

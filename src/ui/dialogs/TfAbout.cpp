@@ -89,10 +89,12 @@ void TfAbout::FormShow()
     switch (language ? language() : 0) {
     case 0:
         Label1->setText(QStringLiteral("Тел. ") + CompanyInfo::telephone() + QLatin1Char(' '));
+        cxImage2->setAccessibleName(CompanyInfo::nameRussian());
         cxImage2->show();
         break;
     case 1:
         Label1->setText(QStringLiteral("Phone: ") + CompanyInfo::telephone() + QLatin1Char(' '));
+        cxImage2->setAccessibleName(CompanyInfo::nameEnglish());
         cxImage2->show();
         break;
     default:

@@ -18,6 +18,8 @@ TfComment::TfComment(QWidget* parent)
     Memo1->setGeometry(8, 24, 656, 65);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
+    // The prompt names the memo for a screen reader.
+    Label1->setBuddy(Memo1);
 
     Button2 = makeButton(LanguageCatalogue::design(QStringLiteral("fComment.Button2")), mrOk);
     Button1 = makeButton(LanguageCatalogue::design(QStringLiteral("fComment.Button1")), mrCancel);

@@ -20,6 +20,8 @@ TfEditCnt::TfEditCnt(QWidget* parent)
     eCnt->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     eCnt->setSingleStep(1);
     eCnt->setGeometry(384, 8, 97, eCnt->sizeHint().height());
+    // The prompt names the box for a screen reader.
+    Label1->setBuddy(eCnt);
 
     Button2 = makeButton(LanguageCatalogue::design(QStringLiteral("fEditCnt.Button2")), mrOk);
     Button1 = makeButton(LanguageCatalogue::design(QStringLiteral("fEditCnt.Button1")), mrCancel);

@@ -17,6 +17,8 @@ TfEditTime::TfEditTime(QWidget* parent)
     eTime->setDisplayFormat(QStringLiteral("HH:mm"));
     eTime->setTimeRange(QTime(0, 0), QTime(23, 59));
     eTime->setGeometry(320, 7, 94, eTime->sizeHint().height());
+    // The prompt names the box for a screen reader.
+    Label1->setBuddy(eTime);
 
     Button2 = makeButton(LanguageCatalogue::design(QStringLiteral("fEditTime.Button2")), mrOk);
     Button1 = makeButton(LanguageCatalogue::design(QStringLiteral("fEditTime.Button1")), mrCancel);

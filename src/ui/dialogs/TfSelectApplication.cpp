@@ -48,6 +48,15 @@ TfSelectApplication::TfSelectApplication(QWidget* parent)
     bSelect = makeButton(LanguageCatalogue::design(QStringLiteral("fSelectApplication.bSelect")), mrOk);
     Button2 = makeButton(LanguageCatalogue::design(QStringLiteral("fSelectApplication.Button2")), mrCancel);
     makeButtonPanel(36, {bSelect, Button2}, cxListBox1);
+    cxListBox1->setAccessibleName(windowTitle());
+}
+
+void TfSelectApplication::changeEvent(QEvent* event)
+{
+    ModalForm::changeEvent(event);
+    // The list has no caption of its own: the window's title, in the language in force, says what it lists.
+    if (event->type() == QEvent::WindowTitleChange && cxListBox1)
+        cxListBox1->setAccessibleName(windowTitle());
 }
 
 void TfSelectApplication::setWindowSystem(WindowSystem* windowSystem)

@@ -116,6 +116,9 @@ ReportPreview::ReportPreview(ReportDocument document, qint32 language, QWidget* 
     exportButton->setMenu(exportMenu);
     exportButton->setPopupMode(QToolButton::InstantPopup);
     toolBar->addWidget(exportButton);
+    // The bar's overflow button, shown when the window is narrower than the bar, is an arrow without words.
+    if (auto* more = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(text(u"Другие команды", u"More commands"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -255,4 +258,6 @@ void ReportPreview::updatePageActions()
     nextPageAction->setEnabled(current < count);
     lastPageAction->setEnabled(current < count);
     pageLabel->setText(QStringLiteral("%1 / %2").arg(current).arg(count));
+    // "1 / 3" alone says little when read out.
+    pageLabel->setAccessibleName(text(u"Страница %1 из %2", u"Page %1 of %2").arg(current).arg(count));
 }
