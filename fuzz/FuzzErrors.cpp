@@ -5,6 +5,7 @@
 #include "Tdm.h"
 
 #include <QByteArray>
+#include <QtEndian>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,14 +23,14 @@ MemTable& errorTable()
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// Any bytes either fail whole or give records that are written back and read again unchanged.
+void roundTrip(const QByteArray& bytes)
 {
     MemTable& table = errorTable();
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QList<MemTable::Record> records;
     QString error;
     if (!ErrorsFile::decode(bytes, table, &records, &error))
-        return 0;
+        return;
     table.setRecords(records);
     const QByteArray written = ErrorsFile::encode(table);
     QList<MemTable::Record> again;
@@ -38,5 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     table.setRecords(again);
     if (ErrorsFile::encode(table) != written)
         std::abort();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    roundTrip(bytes);
+    // The same bytes sealed with their own checksum, so the reader behind the checksum is reached too.
+    if (bytes.size() >= 4) {
+        QByteArray sealed = bytes;
+        const qsizetype body = sealed.size() - 4;
+        qToLittleEndian(ErrorsFile::checksum(sealed.constData(), body), sealed.data() + body);
+        roundTrip(sealed);
+    }
     return 0;
 }
