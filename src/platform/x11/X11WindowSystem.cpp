@@ -439,6 +439,10 @@ struct X11WindowSystem::Private
         return titleFrom(netWmName.get(), wmName.get());
     }
 
+    // The server answers in the order asked and may write the answers one by one. Waiting first for the answer
+    // to one more question, asked last, takes them all in with one wake-up of this thread instead of one each.
+    void awaitAnswers() { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
+
     void forget(const TitleQuery& query)
     {
         xcb_discard_reply(connection, query.netWmName.sequence);
@@ -469,6 +473,7 @@ struct X11WindowSystem::Private
         TitleQuery guessedTitle{};
         if (guessed != XCB_NONE)
             guessedTitle = askTitle(guessed);
+        awaitAnswers();
         const WindowManager wm = windowManager(query);
         const PropertyReply active = takeProperty(connection, activeCookie);
         const auto activeWindow = values32(active.get(), XCB_ATOM_WINDOW);
