@@ -1,10 +1,14 @@
 // Writes the editor's report of a sample job to PDF, or times the layout and PDF export of a long one.
 //   scrivlet-report-sample [--language 0|1] [--out report.pdf]            a three-error job
 //   scrivlet-report-sample --errors 1000 --runs 7 [--out report.pdf]      prints min and median times
+//   ... --xls errors.xls                  also writes the same errors as the exported workbook (for comparisons)
 
+#include "ErrorListModel.h"
 #include "ReportChart.h"
 #include "ReportExport.h"
 #include "ReportLayout.h"
+#include "ReportValues.h"
+#include "WorkbookWriter.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -14,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 ReportInput sampleJob(qint32 language, int errors)
@@ -67,6 +72,29 @@ ReportInput sampleJob(qint32 language, int errors)
         input.rows.append(samples[i % samples.size()]);
     return input;
 }
+
+// The same errors as the error list exports them: band caption, column captions, design widths, one row each.
+WorkbookSheet workbookOf(const ReportInput& input)
+{
+    const ReportValues values(input.figures);
+    auto text = [&values](const char* name) {
+        return values.value(QString::fromLatin1(name)).value_or(QString());
+    };
+    WorkbookSheet sheet{input.figures.document,
+                        text("ErrorsTitle"),
+                        {text("Source"), text("Text"), text("EditText"), text("TypeErr"), text("Severity"),
+                         text("Recurrence"), text("Comment")},
+                        ErrorListModel::designWidths(),
+                        {}};
+    const QString yes = input.figures.language == 0 ? QStringLiteral("Да") : QStringLiteral("Yes");
+    sheet.rows.reserve(input.rows.size());
+    for (const ReportRow& row : input.rows) {
+        sheet.rows.append({row[Source], row[Text], row[EditText], row[TypeErrStr], row[SeverityStr],
+                           row[RepeatStr].isEmpty() ? std::nullopt : std::optional<bool>(row[RepeatStr] == yes),
+                           row[Comment]});
+    }
+    return sheet;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -84,11 +112,21 @@ int main(int argc, char* argv[])
                                        QStringLiteral("file"), QStringLiteral("sample-report.pdf"));
     const QCommandLineOption pngOption(QStringLiteral("png"), QStringLiteral("Also write the pages as PNG."),
                                        QStringLiteral("file"));
-    parser.addOptions({errorsOption, runsOption, languageOption, outOption, pngOption});
+    const QCommandLineOption xlsOption(QStringLiteral("xls"),
+                                       QStringLiteral("Also write the same errors as the exported workbook."),
+                                       QStringLiteral("file"));
+    parser.addOptions({errorsOption, runsOption, languageOption, outOption, pngOption, xlsOption});
     parser.process(app);
 
     QTextStream out(stdout);
     const ReportInput input = sampleJob(parser.value(languageOption).toInt(), parser.value(errorsOption).toInt());
+    if (parser.isSet(xlsOption)) {
+        const QString error = WorkbookWriter::write(parser.value(xlsOption), workbookOf(input));
+        if (!error.isEmpty()) {
+            QTextStream(stderr) << parser.value(xlsOption) << ": " << error << Qt::endl;
+            return 1;
+        }
+    }
     const int runs = parser.value(runsOption).toInt();
     if (runs <= 0) {
         const ReportDocument document = ReportLayout::editorsReport(input);

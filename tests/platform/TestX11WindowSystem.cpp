@@ -33,6 +33,7 @@ private Q_SLOTS:
     void filtersWindows_data();
     void filtersWindows();
     void foregroundFollowsFocus();
+    void foregroundFollowsRenameAndClose();
     void restoreAndRaiseBringsBack_data();
     void restoreAndRaiseBringsBack();
     void survivesVanishingWindows();
@@ -247,6 +248,25 @@ void TestX11WindowSystem::foregroundFollowsFocus()
     QTRY_COMPARE_WITH_TIMEOUT(windows.foregroundTitle(), b, deadline);
     focus(idA);
     QTRY_COMPARE_WITH_TIMEOUT(windows.foregroundTitle(), a, deadline);
+}
+
+// The title of a window that stays in front is read afresh at every call, and a window that is gone is never
+// reported by its last title.
+void TestX11WindowSystem::foregroundFollowsRenameAndClose()
+{
+    const QString before = QStringLiteral("Named once");
+    const QString after = QStringLiteral("Named twice");
+    const unsigned long id = open(before);
+    QVERIFY(id);
+    QTRY_COMPARE_WITH_TIMEOUT(ours({before}).size(), 1, deadline);
+    focus(id);
+    QTRY_COMPARE_WITH_TIMEOUT(windows.foregroundTitle(), before, deadline);
+    QCOMPARE(windows.foregroundTitle(), before);
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("set_window"), QStringLiteral("--name"), after, QString::number(id)});
+    QTRY_COMPARE_WITH_TIMEOUT(windows.foregroundTitle(), after, deadline);
+    cleanup();
+    QTRY_VERIFY_WITH_TIMEOUT(windows.foregroundTitle() != after, deadline);
 }
 
 void TestX11WindowSystem::restoreAndRaiseBringsBack_data()

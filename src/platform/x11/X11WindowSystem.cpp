@@ -239,6 +239,9 @@ struct X11WindowSystem::Private
     // Kept between calls so that a tick allocates no buffers of its own.
     std::vector<xcb_window_t> candidates;
     std::vector<Probe> probes;
+    // What the last call found, guessed again at the next one: a tick then waits for the server only once.
+    xcb_window_t lastCheckWindow = XCB_NONE;
+    xcb_window_t lastActiveWindow = XCB_NONE;
 
     ~Private() { disconnect(); }
 
@@ -278,6 +281,8 @@ struct X11WindowSystem::Private
             xcb_disconnect(connection);
         connection = nullptr;
         root = XCB_NONE;
+        lastCheckWindow = XCB_NONE;
+        lastActiveWindow = XCB_NONE;
     }
 
     // Drops the errors of requests without reply and notices a lost connection, to reconnect on the next call.
@@ -301,25 +306,56 @@ struct X11WindowSystem::Private
         return takeProperty(connection, requestProperty(window, property, type, longs));
     }
 
-    WindowManager windowManager()
+    // The window manager's questions, sent without waiting for the answers, so that a caller can send its own
+    // beside them and wait once for all. The check window of the last call is asked about at once too: it is
+    // nearly always still the same, which saves the round trip that waits for its echo.
+    struct WindowManagerQuery
     {
-        const auto checkCookie = requestProperty(root, atoms[NetSupportingWmCheck], XCB_ATOM_WINDOW, 1);
-        const auto supportedCookie = requestProperty(root, atoms[NetSupported], XCB_ATOM_ATOM, 4096);
-        const auto rootCookie = xcb_get_window_attributes(connection, root);
-        const PropertyReply check = takeProperty(connection, checkCookie);
-        const PropertyReply supported = takeProperty(connection, supportedCookie);
-        const AttributesReply rootAttributes = takeAttributes(connection, rootCookie);
+        xcb_get_property_cookie_t check;
+        xcb_get_property_cookie_t supported;
+        xcb_get_window_attributes_cookie_t rootAttributes;
+        xcb_window_t guessedCheck = XCB_NONE;
+        xcb_get_property_cookie_t guessedEcho{};
+    };
+
+    WindowManagerQuery askWindowManager()
+    {
+        WindowManagerQuery query;
+        query.check = requestProperty(root, atoms[NetSupportingWmCheck], XCB_ATOM_WINDOW, 1);
+        query.supported = requestProperty(root, atoms[NetSupported], XCB_ATOM_ATOM, 4096);
+        query.rootAttributes = xcb_get_window_attributes(connection, root);
+        query.guessedCheck = lastCheckWindow;
+        if (query.guessedCheck != XCB_NONE)
+            query.guessedEcho = requestProperty(query.guessedCheck, atoms[NetSupportingWmCheck], XCB_ATOM_WINDOW, 1);
+        return query;
+    }
+
+    WindowManager windowManager() { return windowManager(askWindowManager()); }
+
+    WindowManager windowManager(const WindowManagerQuery& query)
+    {
+        const PropertyReply check = takeProperty(connection, query.check);
+        const PropertyReply supported = takeProperty(connection, query.supported);
+        const AttributesReply rootAttributes = takeAttributes(connection, query.rootAttributes);
+        PropertyReply guessedEcho;
+        if (query.guessedCheck != XCB_NONE)
+            guessedEcho = takeProperty(connection, query.guessedEcho);
 
         WindowManager wm;
+        lastCheckWindow = XCB_NONE;
         wm.running = rootAttributes && (rootAttributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
         // A window manager that has gone leaves its properties on the root; its check window goes with it.
         const auto checkWindow = values32(check.get(), XCB_ATOM_WINDOW);
         if (!wm.running || checkWindow.empty() || checkWindow[0] == XCB_NONE)
             return wm;
-        const PropertyReply echo = property(checkWindow[0], atoms[NetSupportingWmCheck], XCB_ATOM_WINDOW, 1);
+        // The guess was asked after the root's property, so it answers for the window named there.
+        const PropertyReply echo = checkWindow[0] == query.guessedCheck
+            ? std::move(guessedEcho)
+            : property(checkWindow[0], atoms[NetSupportingWmCheck], XCB_ATOM_WINDOW, 1);
         const auto echoed = values32(echo.get(), XCB_ATOM_WINDOW);
         if (echoed.empty() || echoed[0] != checkWindow[0])
             return wm;
+        lastCheckWindow = checkWindow[0];
         for (const uint32_t atom : values32(supported.get(), XCB_ATOM_ATOM)) {
             if (atom == atoms[NetActiveWindow])
                 wm.activeWindow = true;
@@ -384,14 +420,36 @@ struct X11WindowSystem::Private
         return cut(QString::fromLatin1(text));
     }
 
-    QString title(xcb_window_t window)
+    struct TitleQuery
     {
-        const auto netCookie = requestProperty(window, atoms[NetWmName], atoms[Utf8String], titleLongs);
-        const auto nameCookie = requestProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, titleLongs);
-        const PropertyReply netWmName = takeProperty(connection, netCookie);
-        const PropertyReply wmName = takeProperty(connection, nameCookie);
+        xcb_get_property_cookie_t netWmName;
+        xcb_get_property_cookie_t wmName;
+    };
+
+    TitleQuery askTitle(xcb_window_t window)
+    {
+        return {requestProperty(window, atoms[NetWmName], atoms[Utf8String], titleLongs),
+                requestProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, titleLongs)};
+    }
+
+    QString title(const TitleQuery& query)
+    {
+        const PropertyReply netWmName = takeProperty(connection, query.netWmName);
+        const PropertyReply wmName = takeProperty(connection, query.wmName);
         return titleFrom(netWmName.get(), wmName.get());
     }
+
+    // The server answers in the order asked and may write the answers one by one. Waiting first for the answer
+    // to one more question, asked last, takes them all in with one wake-up of this thread instead of one each.
+    void awaitAnswers() { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
+
+    void forget(const TitleQuery& query)
+    {
+        xcb_discard_reply(connection, query.netWmName.sequence);
+        xcb_discard_reply(connection, query.wmName.sequence);
+    }
+
+    QString title(xcb_window_t window) { return title(askTitle(window)); }
 
     // A title buffer of 261 UTF-16 units: at most 260 units, and no half of a surrogate pair.
     static QString cut(QString title)
@@ -406,11 +464,27 @@ struct X11WindowSystem::Private
 
     QString foregroundTitle()
     {
-        const WindowManager wm = windowManager();
+        // Asked once a second: everything goes out in one go and is waited for once. Beside the window manager's
+        // questions, the active window and the title of the window that was active last time, which at a tick
+        // nearly always still is; only a change of window costs a second round trip.
+        const WindowManagerQuery query = askWindowManager();
+        const auto activeCookie = requestProperty(root, atoms[NetActiveWindow], XCB_ATOM_WINDOW, 1);
+        const xcb_window_t guessed = lastActiveWindow;
+        TitleQuery guessedTitle{};
+        if (guessed != XCB_NONE)
+            guessedTitle = askTitle(guessed);
+        awaitAnswers();
+        const WindowManager wm = windowManager(query);
+        const PropertyReply active = takeProperty(connection, activeCookie);
+        const auto activeWindow = values32(active.get(), XCB_ATOM_WINDOW);
+        lastActiveWindow = wm.activeWindow && !activeWindow.empty() ? activeWindow[0] : XCB_NONE;
+        if (guessed != XCB_NONE && guessed != lastActiveWindow)
+            forget(guessedTitle);
         if (wm.activeWindow) {
-            const PropertyReply active = property(root, atoms[NetActiveWindow], XCB_ATOM_WINDOW, 1);
-            const auto window = values32(active.get(), XCB_ATOM_WINDOW);
-            return window.empty() || window[0] == XCB_NONE ? QString() : title(window[0]);
+            if (lastActiveWindow == XCB_NONE)
+                return QString();
+            // Read after the active window, so the guess holds the title of the window that is active now.
+            return lastActiveWindow == guessed ? title(guessedTitle) : title(lastActiveWindow);
         }
         xcb_get_input_focus_reply_t* focusReply
             = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
