@@ -798,7 +798,9 @@ void TestReviewJob::fullDiskKeepsPreviousSave()
     // Room again: the next save, the resume, writes the job and both errors.
     QVERIFY(QFile::remove(fillerPath));
     startOrResume(window);
-    QTRY_VERIFY_WITH_TIMEOUT((saved = readState(stateFile)) && saved->cnt == 8, deadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(readBytes(stateFile) != stateBefore, deadlineMs);
+    QVERIFY((saved = readState(stateFile)));
+    QCOMPARE(saved->cnt, 8);
     QList<QVariantMap> errors = readErrors(errorsFile);
     QCOMPARE(errors.size(), 2);
     QCOMPARE(errors[1].value(QStringLiteral("Text")).toString(), QStringLiteral("Auf dem vollen Datenträger"));
@@ -808,11 +810,20 @@ void TestReviewJob::fullDiskKeepsPreviousSave()
     QCOMPARE(scrivlet.exitCode(), 0);
     QVERIFY((saved = readState(stateFile)));
     QCOMPARE(saved->cnt, 8);
-    const QByteArray closedState = readBytes(stateFile);
     window = startProgram(again, diskProgram, home);
     QVERIFY(window != 0);
     exitProgram(again, window);
-    QCOMPARE(readBytes(stateFile), closedState);
+    // The job as it was saved.
+    const std::optional<StateRecord> reloaded = readState(stateFile);
+    QVERIFY(reloaded);
+    QCOMPARE(reloaded->cnt, saved->cnt);
+    QCOMPARE(reloaded->startTime, saved->startTime);
+    // The time the program was not running counts as pause.
+    QVERIFY(reloaded->pauseTime >= saved->pauseTime);
+    QVERIFY(reloaded->pauseSec >= saved->pauseSec);
+    QCOMPARE(reloaded->isPaused, true);
+    QCOMPARE(reloaded->chart, saved->chart);
+    QCOMPARE(reloaded->titleText(AnsiCodePage(1252)), documentTitle);
     QCOMPARE(readErrors(errorsFile).size(), 2);
 }
 
