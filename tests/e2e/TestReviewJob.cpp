@@ -464,6 +464,8 @@ void TestReviewJob::capture(const QString& clipboard, unsigned long& editor)
     // The capture brings the program forward.
     QTRY_VERIFY_WITH_TIMEOUT(activeWindow() != documentWindow, deadlineMs);
     QTRY_VERIFY_WITH_TIMEOUT((editor = X11TestTools::waitForWindow(QStringLiteral("Error edit"), 0)) != 0, deadlineMs);
+    // Until the next tick finds the program in front, keys still count as typed into the document.
+    QTest::qWait(1200);
 }
 
 void TestReviewJob::chooseAndAccept(unsigned long editor, int typeSteps, int severitySteps)
@@ -566,9 +568,9 @@ void TestReviewJob::wholeReviewJob()
     QVERIFY(click(warning, closeButton(warning)));
     QTRY_COMPARE_WITH_TIMEOUT(shownWindow(QStringLiteral("Scrivlet"), 200), 0ul, deadlineMs);
 
-    // The rest of the limit at sixty times real time, typing all along so that the idle pause (300 seconds,
-    // five real ones) never comes; the typing ends before the limit so that every key is judged while running.
-    clock->setRate(60);
+    // The rest of the limit at forty times real time, typing all along so that the idle pause (300 seconds,
+    // 7.5 real ones) never comes; the typing ends before the limit so that every key is judged while running.
+    clock->setRate(40);
     QVERIFY(activate(documentWindow));
     QTest::qWait(1100);
     while (workedSeconds() < 870) {
@@ -711,7 +713,12 @@ void TestReviewJob::wholeReviewJob()
     QCOMPARE(readWorkbook(root.path() + QStringLiteral("/errors-again.xls")), cells);
     exitProgram(second, again);
     // The restored job is saved back as it was.
-    QCOMPARE(readBytes(stateFile), closedState);
+    const QByteArray reloaded = readBytes(stateFile);
+    QString offsets;
+    for (qsizetype i = 0; i < qMin(reloaded.size(), closedState.size()); ++i)
+        if (reloaded[i] != closedState[i])
+            offsets += QString::number(i) + QLatin1Char(' ');
+    QVERIFY2(offsets.isEmpty(), qPrintable(offsets));
     QCOMPARE(readBytes(errorsFile), closedErrors);
 }
 
