@@ -556,11 +556,12 @@ void TestReviewJob::wholeReviewJob()
     QVERIFY(X11TestTools::waitForWindow(QStringLiteral("Scrivlet"), deadlineMs, 300) != 0);
     std::optional<StateRecord> saved = readState(stateFile);
     QVERIFY(saved);
-    // A running job is stored as paused at the moment of the save: one worked minute after the start.
+    // A running job is stored as paused at the moment of the save: one worked minute after the start (or a
+    // second or two later, when a tick under the open warning saved its chart point).
     QVERIFY(saved->isPaused);
     QVERIFY(!saved->isComplete);
     const double savedAfter = (saved->pauseTime - saved->startTime) * 24 * 60 * 60;
-    QVERIFY2(savedAfter > 59.5 && savedAfter < 61.5, qPrintable(QString::number(savedAfter)));
+    QVERIFY2(savedAfter > 59.5 && savedAfter < 63, qPrintable(QString::number(savedAfter)));
     QCOMPARE(saved->cnt, counted);
     QCOMPARE(saved->planCnt, 5000);
     QCOMPARE(qRound(saved->planTime * 24 * 60), 16);
