@@ -28,6 +28,7 @@ static int64_t anchorFake;
 static double rate = 1.0;
 static int64_t checkedAt; // monotonic ns of the last look at the file
 static struct timespec loadedMtime;
+static ino_t loadedInode; // each rewrite is a new file: a new inode even within one coarse mtime tick
 
 static int64_t nanoseconds(const struct timespec* ts)
 {
@@ -57,7 +58,8 @@ static void reload(void)
     struct stat info;
     if (stat(path, &info) != 0)
         return;
-    if (info.st_mtim.tv_sec == loadedMtime.tv_sec && info.st_mtim.tv_nsec == loadedMtime.tv_nsec)
+    if (info.st_ino == loadedInode && info.st_mtim.tv_sec == loadedMtime.tv_sec
+        && info.st_mtim.tv_nsec == loadedMtime.tv_nsec)
         return;
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -78,6 +80,7 @@ static void reload(void)
     anchorFake = fake;
     rate = newRate;
     loadedMtime = info.st_mtim;
+    loadedInode = info.st_ino;
 }
 
 static int fakeRealtime(clockid_t id, struct timespec* ts)
