@@ -713,11 +713,13 @@ void TestReviewJob::wholeReviewJob()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(root.path() + QStringLiteral("/errors-again.xls")).size() > 0, deadlineMs);
     QCOMPARE(readWorkbook(root.path() + QStringLiteral("/errors-again.xls")), cells);
     exitProgram(second, again);
-    // The restored job is saved back as it was.
+    // The restored job is saved back as it was; only currSec (offset 332), the seconds since the start that the
+    // first showing reads afresh from the clock, may have moved on.
     const QByteArray reloaded = readBytes(stateFile);
+    QCOMPARE(reloaded.size(), closedState.size());
     QString offsets;
     for (qsizetype i = 0; i < qMin(reloaded.size(), closedState.size()); ++i)
-        if (reloaded[i] != closedState[i])
+        if (reloaded[i] != closedState[i] && (i < 332 || i >= 336))
             offsets += QString::number(i) + QLatin1Char(' ');
     QVERIFY2(offsets.isEmpty(), qPrintable(offsets));
     QCOMPARE(readBytes(errorsFile), closedErrors);
