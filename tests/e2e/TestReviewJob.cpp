@@ -33,6 +33,8 @@ namespace {
 const QString documentTitle = QStringLiteral("Translation under review - E2E");
 const QString otherTitle = QStringLiteral("Notes - another program");
 constexpr int deadlineMs = 20000;
+// Long enough for the once-a-second tick to have run after a window came to the front, also under the sanitizers.
+constexpr int tickWaitMs = 2000;
 constexpr qint64 nsPerSecond = 1000000000;
 
 // Client coordinates in the main window: the links of the command bar, the language button, the error list's
@@ -432,7 +434,7 @@ void TestReviewJob::typeIntoDocument(const QString& text)
 {
     QVERIFY(activate(documentWindow));
     // The monitor notices the document in front on its next tick.
-    QTest::qWait(1200);
+    QTest::qWait(tickWaitMs);
     QVERIFY(type(text));
 }
 
@@ -459,13 +461,13 @@ void TestReviewJob::capture(const QString& clipboard, unsigned long& editor)
     editor = 0;
     setClipboard(clipboard);
     QVERIFY(activate(documentWindow));
-    QTest::qWait(1200);
+    QTest::qWait(tickWaitMs);
     QVERIFY(keys({QStringLiteral("alt+e")}));
     // The capture brings the program forward.
     QTRY_VERIFY_WITH_TIMEOUT(activeWindow() != documentWindow, deadlineMs);
     QTRY_VERIFY_WITH_TIMEOUT((editor = X11TestTools::waitForWindow(QStringLiteral("Error edit"), 0)) != 0, deadlineMs);
     // Until the next tick finds the program in front, keys still count as typed into the document.
-    QTest::qWait(1200);
+    QTest::qWait(tickWaitMs);
 }
 
 void TestReviewJob::chooseAndAccept(unsigned long editor, int typeSteps, int severitySteps)
@@ -540,7 +542,7 @@ void TestReviewJob::wholeReviewJob()
     counted += 10;
     // Typed into another program: not counted.
     QVERIFY(activate(otherWindow));
-    QTest::qWait(1200);
+    QTest::qWait(tickWaitMs);
     QVERIFY(type(QStringLiteral("zzzzz")));
     typeIntoDocument(QStringLiteral("klmnopqrst"));
     counted += 10;
@@ -573,7 +575,7 @@ void TestReviewJob::wholeReviewJob()
     // 7.5 real ones) never comes; the typing ends before the limit so that every key is judged while running.
     clock->setRate(40);
     QVERIFY(activate(documentWindow));
-    QTest::qWait(1100);
+    QTest::qWait(tickWaitMs);
     while (workedSeconds() < 870) {
         QVERIFY(type(QStringLiteral("u")));
         ++counted;
