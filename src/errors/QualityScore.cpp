@@ -63,7 +63,7 @@ qint64 QualityScore::count(int type, int severity) const
     return counts[type][severity];
 }
 
-QString QualityScore::hundredthsText(qint64 hundredths, QChar decimalPoint)
+QString QualityScore::hundredthsText(qint64 hundredths, const QString& decimalPoint)
 {
     QString text = QString::number(hundredths / 100);
     const qint64 fraction = hundredths % 100;
@@ -89,7 +89,7 @@ QString QualityScore::pointsText(qint64 points, qint32 language)
     return number + QStringLiteral(" баллов");
 }
 
-QString QualityScore::line(qint32 language, QChar decimalPoint) const
+QString QualityScore::line(qint32 language, const QString& decimalPoint) const
 {
     QString text = tr(language, u"Качество: ", u"Quality: ") + pointsText(points, language);
     if (!hundredths)
@@ -99,7 +99,7 @@ QString QualityScore::line(qint32 language, QChar decimalPoint) const
     return text + (*pass() ? tr(language, u"принято", u"pass") : tr(language, u"не принято", u"fail"));
 }
 
-QualityTable QualityScore::table(qint32 language, QChar decimalPoint) const
+QualityTable QualityScore::table(qint32 language, const QString& decimalPoint) const
 {
     QualityTable table;
     table.title = tr(language, u"Оценка качества", u"Quality score");

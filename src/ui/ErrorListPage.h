@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QualityTable.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -29,6 +31,8 @@ public:
     ErrorListModel& model() { return *gridModel; }
     // The program's shortcuts, so that they act while an editor has the focus and the main window is hidden.
     void setEditorActions(const QList<QAction*>& actions) { editorActions = actions; }
+    // The quality table the exported workbook carries on its second sheet, in the current language.
+    std::function<QualityTable()> qualityTable;
     // The captions, the button texts and the language of the type and severity names; 0 and 1 only.
     void applyTexts(qint32 lang);
 

@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -363,6 +364,9 @@ void TfScrivlet::buildErrorsTab()
     errorList->setObjectName(QStringLiteral("errorList"));
     // The program's shortcuts reach an open editor too, also while this window is in the tray.
     errorList->setEditorActions({aStart, aPause, aStop});
+    errorList->qualityTable = [this] {
+        return qualityScore().table(job->state().language, decimalPoint());
+    };
     pageLayout->addWidget(errorList);
     cxGrid1 = errorList->cxGrid1;
     viewBand = errorList->viewBand;
@@ -541,9 +545,20 @@ void TfScrivlet::FormCreate()
     dm.createTables();
 }
 
+QualityScore TfScrivlet::qualityScore() const
+{
+    return QualityScore::of(*dm.cdsErrors, job->state().planCnt, quality);
+}
+
+QString TfScrivlet::decimalPoint()
+{
+    return QLocale::system().decimalPoint();
+}
+
 void TfScrivlet::FormShow()
 {
     job->state().language = LanguageSettings::read(GetPath(AppPaths::ProgramFolder));
+    quality = QualitySettings::read(GetPath(AppPaths::ProgramFolder));
     // The error list and the job; a job that loads brings its own language.
     store->LoadState();
     Localize(job->state().language);

@@ -2,6 +2,8 @@
 
 #include "Forms.h"
 #include "JobHost.h"
+#include "QualityScore.h"
+#include "QualitySettings.h"
 
 #include <QWidget>
 
@@ -47,6 +49,12 @@ public:
     JobTracker& tracker() { return *job; }
     QString GetPath(int mode) const;
     void Localize(qint32 lang);
+    // How errors weigh and what passes, read from settings.ini with the language.
+    const QualitySettings& qualitySettings() const { return quality; }
+    // The quality of the error list against the planned size, by the current settings.
+    QualityScore qualityScore() const;
+    // The decimal point the figures are shown with.
+    static QString decimalPoint();
 
     // The enable rules applied to the actions; runs whenever the event loop goes idle.
     void ActionManager1Update();
@@ -167,6 +175,7 @@ private:
     bool trayIsStatusNotifier = false;
     bool shown = false;
     bool closed = false;
+    QualitySettings quality;
 
     QLineSeries* chartLine = nullptr;
     QValueAxis* axisX = nullptr;

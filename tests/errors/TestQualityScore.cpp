@@ -128,8 +128,8 @@ private Q_SLOTS:
         QCOMPARE(score.errorCount(), errors.size());
         QCOMPARE(score.penalty(), penalty);
         QCOMPARE(score.score().has_value(), size > 0);
-        QCOMPARE(score.line(1, QLatin1Char('.')), english);
-        QCOMPARE(score.line(0, QLatin1Char(',')), russian);
+        QCOMPARE(score.line(1, QStringLiteral(".")), english);
+        QCOMPARE(score.line(0, QStringLiteral(",")), russian);
     }
 
     void settings_data()
@@ -191,7 +191,7 @@ private Q_SLOTS:
         dm.createTables();
         fill(*dm.cdsErrors, {{1, minor}, {1, critical, true}, {4, minor}, {7, major}, {7, preferential}});
         const QualityScore score = QualityScore::of(*dm.cdsErrors, 12000, QualitySettings());
-        const QualityTable english = score.table(1, QLatin1Char('.'));
+        const QualityTable english = score.table(1, QStringLiteral("."));
         QCOMPARE(english.columnCaptions,
                  QStringList({QStringLiteral("Preferential"), QStringLiteral("Minor"), QStringLiteral("Major"),
                               QStringLiteral("Critical"), QStringLiteral("Total")}));
@@ -213,7 +213,7 @@ private Q_SLOTS:
                               QStringLiteral("Points per 1,000 characters=2.67"),
                               QStringLiteral("Pass mark per 1,000 characters=1.7"), QStringLiteral("Verdict=Fail")}));
 
-        const QualityTable russian = score.table(0, QLatin1Char(','));
+        const QualityTable russian = score.table(0, QStringLiteral(","));
         QCOMPARE(russian.title, QStringLiteral("Оценка качества"));
         QCOMPARE(russian.columnCaptions.first(), QStringLiteral("Преференциальная правка"));
         QCOMPARE(russian.rowCaptions.last(), QStringLiteral("Итого"));
@@ -227,7 +227,7 @@ private Q_SLOTS:
         Tdm dm;
         dm.createTables();
         fill(*dm.cdsErrors, {{QVariant(), major}, {2, 9}});
-        const QualityTable table = QualityScore::of(*dm.cdsErrors, 0, QualitySettings()).table(1, QLatin1Char('.'));
+        const QualityTable table = QualityScore::of(*dm.cdsErrors, 0, QualitySettings()).table(1, QStringLiteral("."));
         QCOMPARE(table.columnCaptions.size(), 6);
         QCOMPARE(table.columnCaptions[4], QStringLiteral("Not set"));
         QCOMPARE(table.rowCaptions[7], QStringLiteral("Not set"));
