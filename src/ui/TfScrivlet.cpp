@@ -15,6 +15,7 @@
 #include "JobTracker.h"
 #include "LanguageCatalogue.h"
 #include "LanguageSettings.h"
+#include "MemTable.h"
 #include "NavBar.h"
 #include "QtTranslations.h"
 #include "ReportCommand.h"
@@ -155,6 +156,10 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
     connect(job.get(), &JobTracker::seriesReset, this, &TfScrivlet::resetChart);
     connect(job.get(), &JobTracker::pointAppended, this, &TfScrivlet::appendChartPoint);
     connect(job.get(), &JobTracker::trayHintChanged, TrayIcon1, &QSystemTrayIcon::setToolTip);
+    connect(dm.cdsErrors, &MemTable::reset, this, &TfScrivlet::scheduleQuality);
+    connect(dm.cdsErrors, &MemTable::inserted, this, &TfScrivlet::scheduleQuality);
+    connect(dm.cdsErrors, &MemTable::removed, this, &TfScrivlet::scheduleQuality);
+    connect(dm.cdsErrors, &MemTable::changed, this, &TfScrivlet::scheduleQuality);
 
     hookFilter = std::make_unique<HookMessageFilter>(winId(), *job);
     QCoreApplication::instance()->installNativeEventFilter(hookFilter.get());
@@ -295,6 +300,8 @@ void TfScrivlet::buildCommonTab()
                                                    {cCost, lCost}};
     for (const auto& [captionLabel, valueLabel] : figures)
         AccessibleFactory::setCaption(captionLabel, valueLabel);
+    lQuality = value("lQuality", captionLeft, 161, cxPageControl1->width() - 2 * captionLeft - 8);
+    lQuality->setText(QString());
     // Speed stays hidden, but its texts are kept up to date for the report.
     cSpeed = caption("cSpeed", 161);
     lSpeed = value("lSpeed", valueLeft, 161, valueWidth);
@@ -430,12 +437,29 @@ void TfScrivlet::showLabels()
     lCnt->setText(values.lCnt);
     lSpeed->setText(values.lSpeed);
     lCost->setText(values.lCost);
+    if (job->state().planCnt != qualitySize || job->state().language != qualityLanguage)
+        showQuality();
     const QColor colour = job->documentInFront() ? QColor(0, 128, 0) : palette().color(QPalette::WindowText);
     if (lApplicationName->palette().color(QPalette::WindowText) != colour) {
         QPalette labelPalette = lApplicationName->palette();
         labelPalette.setColor(QPalette::WindowText, colour);
         lApplicationName->setPalette(labelPalette);
     }
+}
+
+void TfScrivlet::scheduleQuality()
+{
+    if (std::exchange(qualityPending, true))
+        return;
+    QMetaObject::invokeMethod(this, &TfScrivlet::showQuality, Qt::QueuedConnection);
+}
+
+void TfScrivlet::showQuality()
+{
+    qualityPending = false;
+    qualitySize = job->state().planCnt;
+    qualityLanguage = job->state().language;
+    lQuality->setText(qualityScore().line(qualityLanguage, decimalPoint()));
 }
 
 void TfScrivlet::resetChart()
@@ -559,6 +583,7 @@ void TfScrivlet::FormShow()
 {
     job->state().language = LanguageSettings::read(GetPath(AppPaths::ProgramFolder));
     quality = QualitySettings::read(GetPath(AppPaths::ProgramFolder));
+    qualitySize = -1;
     // The error list and the job; a job that loads brings its own language.
     store->LoadState();
     Localize(job->state().language);

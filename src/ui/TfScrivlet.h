@@ -118,6 +118,8 @@ public:
     QLabel* lCnt = nullptr;
     QLabel* lSpeed = nullptr;
     QLabel* lCost = nullptr;
+    // The quality of the list against the planned size, one line under the figures.
+    QLabel* lQuality = nullptr;
     QChartView* Chart1 = nullptr;
     QAreaSeries* Series1 = nullptr;
 
@@ -159,6 +161,9 @@ private:
     void buildTray();
     void applyTexts(qint32 lang);
     void showLabels();
+    // The quality line follows the list, the size and the language; changes are gathered into one refresh.
+    void scheduleQuality();
+    void showQuality();
     void resetChart();
     void appendChartPoint(int x, int y);
     void fitAxes();
@@ -176,6 +181,9 @@ private:
     bool shown = false;
     bool closed = false;
     QualitySettings quality;
+    bool qualityPending = false;
+    qint32 qualitySize = -1;
+    qint32 qualityLanguage = -1;
 
     QLineSeries* chartLine = nullptr;
     QValueAxis* axisX = nullptr;

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void reportCommand();
     void minimiseWithoutTrayHostStaysMinimised();
     void captureShowsErrorList();
+    void qualityLineFollowsListSizeAndLanguage();
     void noticeAlreadyOpenTakesText();
     void ticksGoOnWhileNoticeOpen();
     void hooksUnavailableIsReported();
@@ -405,6 +406,51 @@ void TestMainWindow::captureShowsErrorList()
     QCOMPARE(windows->restoreCalls, 2);
     QCOMPARE(window->cxPageControl1->currentWidget(), window->cxTabSheet2);
     QVERIFY(window->errorList->commands().fErrorEdit());
+}
+
+void TestMainWindow::qualityLineFollowsListSizeAndLanguage()
+{
+    MemTable& errors = *dm->cdsErrors;
+    const auto add = [&errors](int severity) {
+        errors.append();
+        errors.setFieldValue(QStringLiteral("Source"), QStringLiteral("x"));
+        errors.setFieldValue(QStringLiteral("TypeErr"), 1);
+        errors.setFieldValue(QStringLiteral("Severity"), severity);
+        errors.post();
+    };
+    // Figures take the system's decimal point.
+    const auto withPoint = [](const char16_t* text) {
+        return QString::fromUtf16(text).replace(QStringLiteral("{.}"), TfScrivlet::decimalPoint());
+    };
+    JobState& job = window->tracker().state();
+    window->Localize(1);
+    QTRY_COMPARE(window->lQuality->text(), QStringLiteral("Quality: 0 points. Reviewed text size is not defined"));
+    QVERIFY(window->lQuality->isVisible());
+    QVERIFY(window->lQuality->geometry().bottom() < window->Chart1->geometry().top());
+
+    // Major and minor: 6 points.
+    add(3);
+    add(4);
+    QTRY_COMPARE(window->lQuality->text(), QStringLiteral("Quality: 6 points. Reviewed text size is not defined"));
+    job.planCnt = 4000;
+    window->tracker().UpdateInfo(true);
+    QCOMPARE(window->lQuality->text(), withPoint(u"Quality: 6 points, 1{.}5 per 1,000 characters, pass"));
+    window->Localize(0);
+    QCOMPARE(window->lQuality->text(), withPoint(u"Качество: 6 баллов, 1{.}5 на 1000 знаков, принято"));
+
+    // An edit and a deletion are seen too: critical instead of major, then the minor one gone.
+    errors.first();
+    errors.edit();
+    errors.setFieldValue(QStringLiteral("Severity"), 2);
+    errors.post();
+    QTRY_COMPARE(window->lQuality->text(), withPoint(u"Качество: 26 баллов, 6{.}5 на 1000 знаков, не принято"));
+    errors.setRecNo(1);
+    errors.deleteRecord();
+    QTRY_COMPARE(window->lQuality->text(), withPoint(u"Качество: 25 баллов, 6{.}25 на 1000 знаков, не принято"));
+    window->Localize(1);
+    QCOMPARE(window->lQuality->text(), withPoint(u"Quality: 25 points, 6{.}25 per 1,000 characters, fail"));
+    dm->clearErrors();
+    QTRY_COMPARE(window->lQuality->text(), QStringLiteral("Quality: 0 points, 0 per 1,000 characters, pass"));
 }
 
 void TestMainWindow::ticksGoOnWhileNoticeOpen()
