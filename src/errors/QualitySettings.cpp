@@ -1,8 +1,10 @@
 #include "QualitySettings.h"
 
+#include "AppPaths.h"
 #include "IniFile.h"
 #include "LanguageSettings.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -14,6 +16,15 @@ const QString inReportKey = QStringLiteral("InReport");
 int QualitySettings::weight(int severity) const
 {
     return severity >= 1 && severity <= severityCount ? weights[size_t(severity - 1)] : 0;
+}
+
+QString QualitySettings::folder()
+{
+    const QString program = AppPaths::GetPath(AppPaths::ProgramFolder);
+    const QFileInfo file(program + LanguageSettings::fileName());
+    if (QFileInfo(program).isWritable() && (!file.exists() || file.isWritable()))
+        return program;
+    return AppPaths::GetPath(AppPaths::DataFolder);
 }
 
 QString QualitySettings::weightKey(int severity)

@@ -23,6 +23,10 @@ struct QualitySettings
     // The weight of a severity id; an id outside the catalogue weighs nothing.
     int weight(int severity) const;
 
+    // The folder whose settings.ini holds these keys: the program's own, or the user's data folder where the
+    // program's cannot be written (an installed program), so a choice made in the preview is kept either way.
+    static QString folder();
+
     static QualitySettings read(const QString& programFolder);
     // Keeps every other line of the file; false when it could not be written.
     static bool writeInReport(const QString& programFolder, bool inReport);

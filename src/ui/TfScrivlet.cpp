@@ -582,7 +582,7 @@ QString TfScrivlet::decimalPoint()
 void TfScrivlet::FormShow()
 {
     job->state().language = LanguageSettings::read(GetPath(AppPaths::ProgramFolder));
-    quality = QualitySettings::read(GetPath(AppPaths::ProgramFolder));
+    quality = QualitySettings::read(QualitySettings::folder());
     qualitySize = -1;
     // The error list and the job; a job that loads brings its own language.
     store->LoadState();
