@@ -39,6 +39,16 @@ void WorkbookStream::u32(quint32 value)
     data.append(bytes, 4);
 }
 
+void WorkbookStream::f64(double value)
+{
+    quint64 bits;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    char bytes[8];
+    qToLittleEndian(bits, bytes);
+    data.append(bytes, 8);
+}
+
 void WorkbookStream::patchU32(qsizetype offset, quint32 value)
 {
     qToLittleEndian(value, data.data() + offset);

@@ -24,6 +24,8 @@ public:
     void u8(quint8 value) { data.append(char(value)); }
     void u16(quint16 value);
     void u32(quint32 value);
+    // An IEEE 754 double, as number cells hold it.
+    void f64(double value);
     // Characters as the format stores them: one byte each when compressed (all below U+0100), else UTF-16LE.
     void chars(QStringView text, bool wide);
     // A short string of at most 255 characters as sheet and font names use: length byte, flags byte, characters.

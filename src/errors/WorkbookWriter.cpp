@@ -1,5 +1,6 @@
 #include "WorkbookWriter.h"
 
+#include "QualityTable.h"
 #include "SafeFile.h"
 #include "WorkbookContainer.h"
 #include "WorkbookStream.h"
@@ -28,6 +29,7 @@ enum Record : quint16
     Row = 0x0208,
     LabelSst = 0x00FD,
     BoolErr = 0x0205,
+    Number = 0x0203,
     Blank = 0x0201,
     Window2 = 0x023E,
     Pane = 0x0041,
@@ -43,6 +45,10 @@ enum CellXf : quint16
     CaptionXf,
     TextXf,
     BoolXf,
+    // Only in a workbook with the quality sheet, after the error sheet's formats so their indexes stay.
+    NumberXf,
+    TotalNumberXf,
+    TotalTextXf,
 };
 
 // Fonts: 0 to 3 are the default font (index 4 does not exist in the format), 5 the captions, 6 the band.
@@ -100,7 +106,7 @@ void font(WorkbookStream& s, quint16 twips, bool bold)
 struct XfLook
 {
     quint16 font = 0;
-    quint8 horizontal = 0; // 0 general, 1 left, 2 centre
+    quint8 horizontal = 0; // 0 general, 1 left, 2 centre, 3 right
     quint8 vertical = 2; // 0 top, 1 centre, 2 bottom
     bool wrap = false;
     bool borders = false;
@@ -139,12 +145,12 @@ void colInfo(WorkbookStream& s, quint16 column, quint16 width)
     s.end();
 }
 
-void row(WorkbookStream& s, quint16 index, quint16 twips)
+void row(WorkbookStream& s, quint16 index, quint16 twips, quint16 columns = WorkbookSheet::columnCount)
 {
     s.begin(Row);
     s.u16(index);
     s.u16(0);
-    s.u16(WorkbookSheet::columnCount);
+    s.u16(columns);
     s.u16(twips);
     s.u16(0);
     s.u16(0);
@@ -176,6 +182,13 @@ void label(WorkbookStream& s, WorkbookStrings& strings, quint16 rowIndex, quint1
     }
     cellHead(s, LabelSst, rowIndex, column, format);
     s.u32(strings.add(text));
+    s.end();
+}
+
+void number(WorkbookStream& s, quint16 rowIndex, quint16 column, quint16 format, double value)
+{
+    cellHead(s, Number, rowIndex, column, format);
+    s.f64(value);
     s.end();
 }
 
@@ -288,36 +301,44 @@ QString WorkbookWriter::sheetName(const QString& name)
     return result.isEmpty() ? QStringLiteral("Sheet1") : result;
 }
 
-QByteArray WorkbookWriter::build(const WorkbookSheet& sheet, QString* error)
+namespace {
+
+void dimensions(WorkbookStream& s, qsizetype rows, quint16 columns)
 {
-    if (sheet.rows.size() > maxRows - headerRows) {
-        if (error)
-            *error = QStringLiteral("A workbook sheet holds at most %1 errors; the list has %2.")
-                         .arg(maxRows - headerRows)
-                         .arg(sheet.rows.size());
-        return {};
-    }
+    s.begin(Dimensions);
+    s.u32(0);
+    s.u32(quint32(rows));
+    s.u16(0);
+    s.u16(columns);
+    s.u16(0);
+    s.end();
+}
+
+void mergeBand(WorkbookStream& s, quint16 columns)
+{
+    s.begin(MergedCells);
+    s.u16(1);
+    s.u16(0);
+    s.u16(0);
+    s.u16(0);
+    s.u16(quint16(columns - 1));
+    s.end();
+}
+
+// The error sheet from its BOF to its EOF.
+void errorSheet(WorkbookStream& body, WorkbookStrings& strings, const WorkbookSheet& sheet)
+{
     const QList<double> chars = columnChars(sheet.widths);
     double totalChars = 0;
     for (const double c : chars)
         totalChars += c;
 
-    // The sheet first, so the shared strings are known when the globals are written before it.
-    WorkbookStrings strings;
-    WorkbookStream body;
-    body.reserve(64 + qsizetype(sheet.rows.size()) * 120);
     bof(body, 0x0010);
     for (int c = 0; c < WorkbookSheet::columnCount; ++c)
         colInfo(body, quint16(c), quint16(std::lround(chars[c] * 256)));
-    body.begin(Dimensions);
-    body.u32(0);
-    body.u32(quint32(headerRows + sheet.rows.size()));
-    body.u16(0);
-    body.u16(WorkbookSheet::columnCount);
-    body.u16(0);
-    body.end();
+    dimensions(body, headerRows + sheet.rows.size(), WorkbookSheet::columnCount);
 
-    const QString title = cellText(sheet.title);
+    const QString title = WorkbookWriter::cellText(sheet.title);
     row(body, 0, rowTwips(lineCount(title, totalChars * 10.0 / 12.0), bandLineTwips));
     label(body, strings, 0, 0, BandXf, title);
     for (quint16 c = 1; c < WorkbookSheet::columnCount; ++c)
@@ -326,7 +347,7 @@ QByteArray WorkbookWriter::build(const WorkbookSheet& sheet, QString* error)
     QStringList captions;
     int captionLines = 1;
     for (int c = 0; c < WorkbookSheet::columnCount; ++c) {
-        captions.append(cellText(sheet.captions.value(c)));
+        captions.append(WorkbookWriter::cellText(sheet.captions.value(c)));
         // Bold letters are about a tenth wider.
         captionLines = std::max(captionLines, lineCount(captions.back(), chars[c] / 1.1));
     }
@@ -337,10 +358,11 @@ QByteArray WorkbookWriter::build(const WorkbookSheet& sheet, QString* error)
     for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
         const WorkbookRow& entry = sheet.rows[r];
         const auto rowIndex = quint16(headerRows + r);
-        const std::array<QString, WorkbookSheet::columnCount> texts{cellText(entry.source),   cellText(entry.text),
-                                                                    cellText(entry.editText), cellText(entry.type),
-                                                                    cellText(entry.severity), QString(),
-                                                                    cellText(entry.comment)};
+        const std::array<QString, WorkbookSheet::columnCount> texts{
+            WorkbookWriter::cellText(entry.source),   WorkbookWriter::cellText(entry.text),
+            WorkbookWriter::cellText(entry.editText), WorkbookWriter::cellText(entry.type),
+            WorkbookWriter::cellText(entry.severity), QString(),
+            WorkbookWriter::cellText(entry.comment)};
         int lines = 1;
         for (int c = 0; c < WorkbookSheet::columnCount; ++c)
             lines = std::max(lines, lineCount(texts[size_t(c)], chars[c]));
@@ -389,15 +411,167 @@ QByteArray WorkbookWriter::build(const WorkbookSheet& sheet, QString* error)
     body.u8(0);
     body.u8(0);
     body.end();
-    body.begin(MergedCells);
-    body.u16(1);
-    body.u16(0);
-    body.u16(0);
-    body.u16(0);
-    body.u16(WorkbookSheet::columnCount - 1);
-    body.end();
+    mergeBand(body, WorkbookSheet::columnCount);
     body.begin(Eof);
     body.end();
+}
+
+// The quality sheet's columns: the row captions, then one per column caption; at least two for the figures.
+int qualityColumns(const QualityTable& table)
+{
+    return std::max<int>(2, 1 + int(table.columnCaptions.size()));
+}
+
+// The rows above the counts: the title, a blank row, the captions.
+constexpr int qualityHeaderRows = 3;
+
+int qualityRows(const QualityTable& table)
+{
+    // The counts, the weight and points rows, a blank row, the figures.
+    return qualityHeaderRows + int(table.rowCaptions.size()) + 3 + int(table.figures.size());
+}
+
+// Column widths in characters of the default font, so that the captions read without wrapping where they can.
+QList<double> qualityChars(const QualityTable& table, int columns)
+{
+    // Bold letters are about a tenth wider; a cell keeps about a character of margin each side.
+    const auto fit = [](const QString& text, bool bold) {
+        return double(text.size()) * (bold ? 1.1 : 1.0) + 2.0;
+    };
+    double first = fit(table.cornerCaption, true);
+    for (qsizetype r = 0; r < table.rowCaptions.size(); ++r)
+        first = std::max(first, fit(table.rowCaptions[r], r + 1 == table.rowCaptions.size()));
+    first = std::max({first, fit(table.weightCaption, false), fit(table.pointsCaption, false)});
+    for (const QualityFigure& figure : table.figures)
+        first = std::max(first, fit(figure.caption, false));
+    QList<double> chars{std::clamp(first, 10.0, 60.0)};
+    for (int c = 1; c < columns; ++c) {
+        // A long severity name wraps onto a second caption line rather than widening every column.
+        double width = std::clamp(fit(table.columnCaptions.value(c - 1), true), 10.0, 24.0);
+        if (c == 1) {
+            for (const QualityFigure& figure : table.figures)
+                width = std::max(width, std::min(40.0, fit(figure.text, false)));
+        }
+        chars.append(width);
+    }
+    return chars;
+}
+
+// The quality sheet from its BOF to its EOF: the title band, the counts by type and severity with their totals,
+// the weights and penalty points, then the figures; every count and figure that is a number as a number.
+void qualitySheet(WorkbookStream& body, WorkbookStrings& strings, const QualityTable& table)
+{
+    const int columns = qualityColumns(table);
+    const auto lastColumn = quint16(columns);
+    const QList<double> chars = qualityChars(table, columns);
+    double totalChars = 0;
+    for (const double c : chars)
+        totalChars += c;
+
+    bof(body, 0x0010);
+    for (int c = 0; c < columns; ++c)
+        colInfo(body, quint16(c), quint16(std::lround(chars[c] * 256)));
+    dimensions(body, qualityRows(table), lastColumn);
+
+    const QString title = WorkbookWriter::cellText(table.title);
+    row(body, 0, rowTwips(lineCount(title, totalChars * 10.0 / 12.0), bandLineTwips), lastColumn);
+    label(body, strings, 0, 0, BandXf, title);
+    for (quint16 c = 1; c < columns; ++c)
+        blank(body, 0, c, BandXf);
+
+    QStringList captions{WorkbookWriter::cellText(table.cornerCaption)};
+    for (int c = 1; c < columns; ++c)
+        captions.append(WorkbookWriter::cellText(table.columnCaptions.value(c - 1)));
+    int captionLines = 1;
+    for (int c = 0; c < columns; ++c)
+        captionLines = std::max(captionLines, lineCount(captions[c], chars[c] / 1.1));
+    row(body, 2, rowTwips(captionLines, lineTwips), lastColumn);
+    for (quint16 c = 0; c < columns; ++c)
+        label(body, strings, 2, c, CaptionXf, captions[c]);
+
+    // A row caption and its numbers; a missing number is a blank cell, so a short row never shifts the others.
+    const auto numberRow = [&](int rowIndex, const QString& caption, const QList<qint64>& values, bool total) {
+        const QString text = WorkbookWriter::cellText(caption);
+        row(body, quint16(rowIndex), rowTwips(lineCount(text, chars[0] / (total ? 1.1 : 1.0)), lineTwips), lastColumn);
+        label(body, strings, quint16(rowIndex), 0, total ? TotalTextXf : TextXf, text);
+        for (int c = 1; c < columns; ++c) {
+            const bool bold = total || c == int(table.columnCaptions.size());
+            const quint16 format = bold ? TotalNumberXf : NumberXf;
+            if (c - 1 < values.size())
+                number(body, quint16(rowIndex), quint16(c), format, double(values[c - 1]));
+            else
+                blank(body, quint16(rowIndex), quint16(c), format);
+        }
+    };
+    int r = qualityHeaderRows;
+    for (qsizetype i = 0; i < table.rowCaptions.size(); ++i, ++r)
+        numberRow(r, table.rowCaptions[i], table.counts.value(i), i + 1 == table.rowCaptions.size());
+    numberRow(r++, table.weightCaption, table.weights, false);
+    numberRow(r++, table.pointsCaption, table.points, false);
+
+    ++r;
+    for (const QualityFigure& figure : table.figures) {
+        const QString caption = WorkbookWriter::cellText(figure.caption);
+        const QString text = WorkbookWriter::cellText(figure.text);
+        const int lines = std::max(lineCount(caption, chars[0]), figure.number ? 1 : lineCount(text, chars[1]));
+        row(body, quint16(r), rowTwips(lines, lineTwips), lastColumn);
+        label(body, strings, quint16(r), 0, TextXf, caption);
+        if (figure.number && std::isfinite(*figure.number))
+            number(body, quint16(r), 1, NumberXf, *figure.number);
+        else
+            label(body, strings, quint16(r), 1, TextXf, text);
+        ++r;
+    }
+
+    // Shown when chosen, but neither selected nor active: the workbook opens on the error sheet.
+    body.begin(Window2);
+    body.u16(0x00B6);
+    body.u16(0);
+    body.u16(0);
+    body.u16(0x40); // automatic grid line colour
+    body.u16(0);
+    body.u16(0);
+    body.u16(0);
+    body.u32(0);
+    body.end();
+    mergeBand(body, lastColumn);
+    body.begin(Eof);
+    body.end();
+}
+
+void boundSheet(WorkbookStream& book, QList<qsizetype>& offsets, const QString& name)
+{
+    book.begin(BoundSheet);
+    offsets.append(book.size());
+    book.u32(0); // patched once the globals are complete: where the sheet's BOF starts
+    book.u16(0); // visible worksheet
+    book.shortString(name);
+    book.end();
+}
+
+QByteArray buildWorkbook(const WorkbookSheet& sheet, const QualityTable* quality, QString* error)
+{
+    const auto fail = [error](const QString& cause) {
+        if (error)
+            *error = cause;
+        return QByteArray();
+    };
+    if (sheet.rows.size() > WorkbookWriter::maxRows - headerRows)
+        return fail(QStringLiteral("A workbook sheet holds at most %1 errors; the list has %2.")
+                        .arg(WorkbookWriter::maxRows - headerRows)
+                        .arg(sheet.rows.size()));
+    if (quality && (qualityRows(*quality) > WorkbookWriter::maxRows || qualityColumns(*quality) > 256))
+        return fail(QStringLiteral("The quality table is larger than a workbook sheet."));
+
+    // The sheets first, so the shared strings are known when the globals are written before them; the error
+    // sheet before the quality sheet, so its cells refer to the same strings as in a workbook without it.
+    WorkbookStrings strings;
+    WorkbookStream body;
+    body.reserve(64 + qsizetype(sheet.rows.size()) * 120);
+    errorSheet(body, strings, sheet);
+    const qsizetype errorSheetSize = body.size();
+    if (quality)
+        qualitySheet(body, strings, *quality);
 
     WorkbookStream book;
     book.reserve(4096 + strings.byteSize() + body.size());
@@ -409,9 +583,9 @@ QByteArray WorkbookWriter::build(const WorkbookSheet& sheet, QString* error)
     book.u16(0x3FCF);
     book.u16(0x2A4E);
     book.u16(0x0038); // horizontal and vertical scroll bars, sheet tabs
+    book.u16(0); // the error sheet is the active one
     book.u16(0);
-    book.u16(0);
-    book.u16(1);
+    book.u16(1); // and the only one selected
     book.u16(0x0258);
     book.end();
     simple(book, DateMode, 0);
@@ -426,35 +600,68 @@ QByteArray WorkbookWriter::build(const WorkbookSheet& sheet, QString* error)
     xf(book, false, {.font = boldFont, .horizontal = 2, .vertical = 1, .wrap = true, .borders = true, .fill = silver});
     xf(book, false, {.horizontal = 1, .vertical = 0, .wrap = true, .borders = true});
     xf(book, false, {.horizontal = 2, .vertical = 0, .borders = true});
+    if (quality) {
+        xf(book, false, {.horizontal = 3, .vertical = 0, .borders = true});
+        xf(book, false, {.font = boldFont, .horizontal = 3, .vertical = 0, .borders = true});
+        xf(book, false, {.font = boldFont, .horizontal = 1, .vertical = 0, .wrap = true, .borders = true});
+    }
     book.begin(Style);
     book.u16(0x8000); // built-in style on style format 0
     book.u8(0); // Normal
     book.u8(0xFF);
     book.end();
-    book.begin(BoundSheet);
-    const qsizetype sheetOffset = book.size();
-    book.u32(0); // patched below: where the sheet's BOF starts
-    book.u16(0); // visible worksheet
-    book.shortString(sheetName(sheet.sheetName));
-    book.end();
+    QList<qsizetype> offsets;
+    const QString errorSheetName = WorkbookWriter::sheetName(sheet.sheetName);
+    boundSheet(book, offsets, errorSheetName);
+    if (quality) {
+        // Sheet names are unique in a workbook, ignoring case.
+        QString name = WorkbookWriter::sheetName(quality->title);
+        if (name.compare(errorSheetName, Qt::CaseInsensitive) == 0)
+            name = WorkbookWriter::sheetName(name.left(29) + QStringLiteral(" 2"));
+        boundSheet(book, offsets, name);
+    }
     strings.write(book);
     book.begin(Eof);
     book.end();
-    book.patchU32(sheetOffset, quint32(book.size()));
+    book.patchU32(offsets[0], quint32(book.size()));
+    if (quality)
+        book.patchU32(offsets[1], quint32(book.size() + errorSheetSize));
 
     book.append(body.bytes());
     // Some programs refuse a workbook stream kept in the compound file's small-block area.
     book.padTo(4096);
-    return WorkbookContainer::build(book.bytes(), title, error);
+    return WorkbookContainer::build(book.bytes(), WorkbookWriter::cellText(sheet.title), error);
 }
 
-QString WorkbookWriter::write(const QString& path, const WorkbookSheet& sheet)
+QString writeWorkbook(const QString& path, const WorkbookSheet& sheet, const QualityTable* quality)
 {
     QString error;
-    const QByteArray bytes = build(sheet, &error);
+    const QByteArray bytes = buildWorkbook(sheet, quality, &error);
     if (bytes.isEmpty())
         return error.isEmpty() ? QStringLiteral("The workbook could not be built.") : error;
     return SafeFile::write(path, bytes,
                            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                | QFileDevice::ReadOther);
+}
+
+} // namespace
+
+QByteArray WorkbookWriter::build(const WorkbookSheet& sheet, QString* error)
+{
+    return buildWorkbook(sheet, nullptr, error);
+}
+
+QByteArray WorkbookWriter::build(const WorkbookSheet& sheet, const QualityTable& quality, QString* error)
+{
+    return buildWorkbook(sheet, &quality, error);
+}
+
+QString WorkbookWriter::write(const QString& path, const WorkbookSheet& sheet)
+{
+    return writeWorkbook(path, sheet, nullptr);
+}
+
+QString WorkbookWriter::write(const QString& path, const WorkbookSheet& sheet, const QualityTable& quality)
+{
+    return writeWorkbook(path, sheet, &quality);
 }

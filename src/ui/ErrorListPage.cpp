@@ -171,7 +171,9 @@ void ErrorListPage::Button9Click()
     const QString path = name + QStringLiteral(".xls");
     const QString sheetName = LanguageCatalogue::text(QStringLiteral("cxTabSheet2"), textLanguage)
                                   .value_or(LanguageCatalogue::design(QStringLiteral("cxTabSheet2")));
-    const QString error = WorkbookWriter::write(path, gridModel->sheet(viewBand->text(), sheetName));
+    const WorkbookSheet sheet = gridModel->sheet(viewBand->text(), sheetName);
+    const QString error
+        = qualityTable ? WorkbookWriter::write(path, sheet, qualityTable()) : WorkbookWriter::write(path, sheet);
     if (error.isEmpty())
         return;
     // The one failure a reviewer can act on: say which file and why.

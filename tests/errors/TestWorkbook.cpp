@@ -1,3 +1,7 @@
+#include "MemTable.h"
+#include "QualityScore.h"
+#include "QualityTable.h"
+#include "Tdm.h"
 #include "WorkbookWriter.h"
 
 #include <QDir>
@@ -21,11 +25,14 @@
 #include <sys/resource.h>
 
 Q_DECLARE_METATYPE(WorkbookSheet)
+Q_DECLARE_METATYPE(QualityTable)
 
 namespace {
 
 // xlrd's cell types.
+constexpr int emptyCell = 0;
 constexpr int textCell = 1;
+constexpr int numberCell = 2;
 constexpr int booleanCell = 4;
 constexpr int blankCell = 6;
 
@@ -98,6 +105,64 @@ QList<QList<Expected>> expectedGrid(const WorkbookSheet& sheet)
     return grid;
 }
 
+// The quality sheet as it must read: the title band, a blank row, the captions, the counts with their totals, the
+// weights (none under the total) and points, a blank row, then each figure's caption and its number or text.
+QList<QList<Expected>> expectedQualityGrid(const QualityTable& table)
+{
+    const qsizetype columns = std::max<qsizetype>(2, 1 + table.columnCaptions.size());
+    const auto padded = [columns](QList<Expected> row) {
+        while (row.size() < columns)
+            row.append({emptyCell, QString()});
+        return row;
+    };
+    QList<QList<Expected>> grid;
+    QList<Expected> band{textOrBlank(table.title)};
+    while (band.size() < columns)
+        band.append({blankCell, QString()});
+    grid.append(band);
+    grid.append(padded({}));
+    QList<Expected> captions{textOrBlank(table.cornerCaption)};
+    for (const QString& caption : table.columnCaptions)
+        captions.append(textOrBlank(caption));
+    grid.append(captions);
+    const auto numbers = [columns](const QString& caption, const QList<qint64>& values) {
+        QList<Expected> row{textOrBlank(caption)};
+        for (const qint64 value : values)
+            row.append({numberCell, double(value)});
+        while (row.size() < columns)
+            row.append({blankCell, QString()});
+        return row;
+    };
+    for (qsizetype r = 0; r < table.rowCaptions.size(); ++r)
+        grid.append(numbers(table.rowCaptions[r], table.counts[r]));
+    grid.append(numbers(table.weightCaption, table.weights));
+    grid.append(numbers(table.pointsCaption, table.points));
+    grid.append(padded({}));
+    for (const QualityFigure& figure : table.figures)
+        grid.append(padded({textOrBlank(figure.caption),
+                            figure.number ? Expected{numberCell, *figure.number} : textOrBlank(figure.text)}));
+    return grid;
+}
+
+// The quality table of a list of errors (type and severity ids) over the planned size, in one language.
+QualityTable qualityTable(const QList<std::pair<QVariant, QVariant>>& errors, qint32 size, qint32 language)
+{
+    Tdm dm;
+    dm.createTables();
+    for (const auto& [type, severity] : errors) {
+        dm.cdsErrors->append();
+        dm.cdsErrors->setFieldValue(QStringLiteral("Source"), QStringLiteral("x"));
+        dm.cdsErrors->setFieldValue(QStringLiteral("TypeErr"), type);
+        dm.cdsErrors->setFieldValue(QStringLiteral("Severity"), severity);
+        dm.cdsErrors->post();
+    }
+    return QualityScore::of(*dm.cdsErrors, size, QualitySettings())
+        .table(language, language == 0 ? QStringLiteral(",") : QStringLiteral("."));
+}
+
+// Severity ids: 1 preferential, 2 critical, 3 major, 4 minor; type 4 is grammar, spelling and punctuation.
+const QList<std::pair<QVariant, QVariant>> fiveErrors{{1, 4}, {1, 2}, {4, 4}, {7, 3}, {7, 1}};
+
 // Realistic errors: passages of 150 to 400 characters of mixed Cyrillic and Latin text.
 QList<WorkbookRow> manyRows(int count)
 {
@@ -130,6 +195,9 @@ private slots:
     void looksLikeTheGrid();
     void summaryNamesTitleAndApplication();
     void tooManyRowsIsRefused();
+    void qualitySheetReadBack_data();
+    void qualitySheetReadBack();
+    void qualitySheetLeavesErrorSheet();
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
     void failedWriteKeepsEarlierFile();
@@ -186,15 +254,16 @@ void TestWorkbook::compareGrid(const QJsonObject& sheetJson, const QList<QList<E
     QCOMPARE(rows.size(), grid.size());
     for (qsizetype r = 0; r < grid.size(); ++r) {
         const QJsonArray cells = rows[r].toArray();
-        QCOMPARE(cells.size(), 7);
-        for (qsizetype c = 0; c < 7; ++c) {
+        QCOMPARE(cells.size(), grid[r].size());
+        for (qsizetype c = 0; c < grid[r].size(); ++c) {
             const QJsonObject cell = cells[c].toObject();
             const Expected& expected = grid[r][c];
             const QByteArray where = QByteArray("row ") + QByteArray::number(r) + " column " + QByteArray::number(c);
             QVERIFY2(cell[u"type"].toInt() == expected.type,
                      where + ": type " + QByteArray::number(cell[u"type"].toInt()));
-            if (expected.type == booleanCell) {
-                QVERIFY2(cell[u"value"].toInt() == expected.value.toInt(), where);
+            if (expected.type == booleanCell || expected.type == numberCell) {
+                QVERIFY2(cell[u"value"].toDouble() == expected.value.toDouble(),
+                         where + ": " + QByteArray::number(cell[u"value"].toDouble()));
             } else if (cell[u"value"].toString() != expected.value.toString()) {
                 const QString got = cell[u"value"].toString();
                 const QString want = expected.value.toString();
@@ -445,6 +514,118 @@ void TestWorkbook::tooManyRowsIsRefused()
 
     // The largest list that fits is written.
     QVERIFY(!WorkbookWriter::build(englishSheet(QList<WorkbookRow>(65534))).isEmpty());
+}
+
+void TestWorkbook::qualitySheetReadBack_data()
+{
+    QTest::addColumn<QualityTable>("table");
+    QTest::addColumn<QString>("sheetName");
+    QTest::addColumn<QString>("longestType");
+    QTest::addColumn<double>("totalErrors");
+    QTest::addColumn<double>("totalPoints");
+    QTest::addColumn<QJsonValue>("perThousand");
+
+    // 1 + 25 + 1 + 5 + 0 = 32 points over 12,000 characters: 2.666..., shown rounded up.
+    QTest::newRow("English, planned size")
+        << qualityTable(fiveErrors, 12000, 1) << QStringLiteral("Quality score")
+        << QStringLiteral("Grammar, spelling, and punctuation") << 5.0 << 32.0 << QJsonValue(2.67);
+    QTest::newRow("Russian, size not set") << qualityTable(fiveErrors, 0, 0) << QStringLiteral("Оценка качества")
+                                           << QStringLiteral("Орфография и пунктуация") << 5.0 << 32.0
+                                           << QJsonValue(QStringLiteral("Не задан размер редактируемого текста"));
+    // A damaged list's ids outside the catalogues get a row and a column of their own: one column more.
+    QTest::newRow("ids outside the catalogues")
+        << qualityTable({{QVariant(), 3}, {2, 9}, {2, 2}}, 1000, 1) << QStringLiteral("Quality score")
+        << QStringLiteral("Grammar, spelling, and punctuation") << 3.0 << 30.0 << QJsonValue(30.0);
+    // Sheet names are unique in a workbook; a quality sheet named like the error sheet is told apart.
+    QualityTable sameName = qualityTable(fiveErrors, 1000, 1);
+    sameName.title = QStringLiteral("LIST OF ERRORS");
+    QTest::newRow("title like the error sheet's name")
+        << sameName << QStringLiteral("LIST OF ERRORS 2") << QStringLiteral("Grammar, spelling, and punctuation") << 5.0
+        << 32.0 << QJsonValue(32.0);
+}
+
+void TestWorkbook::qualitySheetReadBack()
+{
+    QFETCH(QualityTable, table);
+    QFETCH(QString, sheetName);
+    QFETCH(QString, longestType);
+    QFETCH(double, totalErrors);
+    QFETCH(double, totalPoints);
+    QFETCH(QJsonValue, perThousand);
+
+    const QString path = dir.filePath(QStringLiteral("quality.xls"));
+    const QString error = WorkbookWriter::write(path, englishSheet(manyRows(3)), table);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QJsonObject book = readBack(path);
+    QVERIFY(!book.isEmpty());
+    const QJsonArray sheets = book[u"sheets"].toArray();
+    QCOMPARE(sheets.size(), 2);
+    const QJsonObject sheetJson = sheets[1].toObject();
+    QCOMPARE(sheetJson[u"name"].toString(), sheetName);
+    compareGrid(sheetJson, expectedQualityGrid(table));
+    if (QTest::currentTestFailed())
+        return;
+
+    // The figures the reviewer looks for, where they stand: the grand totals and the score per 1,000 characters.
+    const QJsonArray rows = sheetJson[u"rows"].toArray();
+    const qsizetype totalRow = 3 + table.rowCaptions.size() - 1;
+    const qsizetype totalColumn = table.columnCaptions.size();
+    QCOMPARE(rows[totalRow][totalColumn][u"value"].toDouble(), totalErrors);
+    QCOMPARE(rows[totalRow + 2][totalColumn][u"value"].toDouble(), totalPoints);
+    const QJsonObject score = rows[totalRow + 4 + 3][1].toObject();
+    QCOMPARE(score[u"type"].toInt(), perThousand.isDouble() ? numberCell : textCell);
+    QCOMPARE(score[u"value"], perThousand);
+
+    const QJsonArray formats = book[u"formats"].toArray();
+    const auto format = [&](qsizetype r, qsizetype c) {
+        return formats[rows[r][c][u"format"].toInt()].toObject();
+    };
+    QCOMPARE(sheetJson[u"merged"].toArray(), QJsonArray({QJsonArray({0, 1, 0, int(totalColumn + 1)})}));
+    QVERIFY(format(0, 0)[u"bold"].toBool());
+    QCOMPARE(format(0, 0)[u"fill"].toInt(), 1);
+    QCOMPARE(format(2, 1)[u"fill"].toInt(), 1);
+    QVERIFY(format(2, 1)[u"bold"].toBool());
+    QCOMPARE(format(3, 1)[u"horizontal"].toInt(), 3); // numbers right-aligned
+    QCOMPARE(format(3, 1)[u"borders"].toArray(), QJsonArray({1, 1, 1, 1}));
+    QVERIFY(!format(3, 1)[u"bold"].toBool());
+    QVERIFY(format(3, totalColumn)[u"bold"].toBool());
+    QVERIFY(format(totalRow, 0)[u"bold"].toBool());
+    QVERIFY(format(totalRow, 1)[u"bold"].toBool());
+    // The type names read in full in the first column.
+    QVERIFY(table.rowCaptions.contains(longestType));
+    QVERIFY2(sheetJson[u"widths"][0].toInt() >= (longestType.size() + 1) * 256,
+             QByteArray::number(sheetJson[u"widths"][0].toInt()));
+    // Only the error sheet is selected and active, so the workbook opens on it.
+    QVERIFY(!sheetJson[u"selected"].toBool());
+    QVERIFY(!sheetJson[u"active"].toBool());
+    QVERIFY(sheets[0][u"selected"].toBool());
+    QVERIFY(sheets[0][u"active"].toBool());
+}
+
+void TestWorkbook::qualitySheetLeavesErrorSheet()
+{
+    const WorkbookSheet sheet = russianSheet(manyRows(40));
+    const QString plainPath = writeSheet(sheet, QStringLiteral("plain.xls"));
+    const QString qualityPath = dir.filePath(QStringLiteral("with-quality.xls"));
+    QVERIFY(WorkbookWriter::write(qualityPath, sheet, qualityTable(fiveErrors, 12000, 0)).isEmpty());
+    const QJsonObject plain = readBack(plainPath);
+    const QJsonObject withQuality = readBack(qualityPath);
+    QVERIFY(!plain.isEmpty() && !withQuality.isEmpty());
+    QCOMPARE(plain[u"sheets"].toArray().size(), 1);
+    QCOMPARE(withQuality[u"sheets"].toArray().size(), 2);
+
+    // Every cell, value, type and format index, the widths, heights, frozen rows and window flags alike; the
+    // formats the error sheet uses are the same formats.
+    const QJsonObject before = plain[u"sheets"][0].toObject();
+    const QJsonObject after = withQuality[u"sheets"][0].toObject();
+    QCOMPARE(after.keys(), before.keys());
+    for (const QString& key : before.keys())
+        QVERIFY2(after[key] == before[key], qPrintable(key));
+    const QJsonArray plainFormats = plain[u"formats"].toArray();
+    const QJsonArray formats = withQuality[u"formats"].toArray();
+    QVERIFY(formats.size() > plainFormats.size());
+    for (qsizetype i = 0; i < plainFormats.size(); ++i)
+        QCOMPARE(formats[i], plainFormats[i]);
 }
 
 void TestWorkbook::failedWriteLeavesNoFile_data()

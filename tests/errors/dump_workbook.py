@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Dumps every sheet and cell of an .xls file as JSON, read with xlrd, for the workbook tests.
 
-Usage: dump_workbook.py FILE. Cell types are xlrd's (0 empty, 1 text, 4 boolean, 6 blank, ...); each cell names
-its format, and the formats are listed once with the properties the tests look at.
+Usage: dump_workbook.py FILE. Cell types are xlrd's (0 empty, 1 text, 2 number, 4 boolean, 6 blank, ...); each cell
+names its format, and the formats are listed once with the properties the tests look at. Each sheet says whether
+its window is selected and whether it is the active one (xlrd calls that sheet_visible).
 """
 import json
 import sys
@@ -43,6 +44,8 @@ def main():
             "heights": [sheet.rowinfo_map[r].height if r in sheet.rowinfo_map else None for r in range(sheet.nrows)],
             "frozen": bool(sheet.panes_are_frozen),
             "frozenRows": sheet.horz_split_pos,
+            "selected": bool(sheet.sheet_selected),
+            "active": bool(sheet.sheet_visible),
         })
     json.dump({"codepage": book.codepage, "formats": formats, "sheets": sheets}, sys.stdout, ensure_ascii=True)
 

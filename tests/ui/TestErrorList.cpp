@@ -85,6 +85,8 @@ private Q_SLOTS:
     void exportNames();
     void exportLeavesEditorInputOut();
     void failedExportShowsMessage();
+    void exportCarriesQualityScore_data();
+    void exportCarriesQualityScore();
 
 private:
     TfErrorEdit* editor() const { return dynamic_cast<TfErrorEdit*>(window->errorList->commands().fErrorEdit()); }
@@ -96,22 +98,21 @@ private:
 };
 
 namespace {
-// Every cell's text of the workbook's first sheet, row by row, read back by an independent reader.
-QList<QStringList> readCells(const QString& path)
+// Every cell's text of one of the workbook's sheets, row by row, read back by an independent reader; numbers as
+// their shortest text ("5", "2.67"). The sheet's name comes first, on a row of its own; no rows when it is missing.
+QList<QStringList> readSheet(const QString& path, int sheet)
 {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(WORKBOOK_DUMP_SCRIPT), path});
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
         return {};
-    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput())
-                                .object()
-                                .value(QStringLiteral("sheets"))
-                                .toArray()
-                                .at(0)
-                                .toObject()
-                                .value(QStringLiteral("rows"))
-                                .toArray();
-    QList<QStringList> cells;
+    const QJsonArray sheets
+        = QJsonDocument::fromJson(python.readAllStandardOutput()).object().value(QStringLiteral("sheets")).toArray();
+    if (sheet >= sheets.size())
+        return {};
+    const QJsonObject sheetJson = sheets.at(sheet).toObject();
+    const QJsonArray rows = sheetJson.value(QStringLiteral("rows")).toArray();
+    QList<QStringList> cells{{sheetJson.value(QStringLiteral("name")).toString()}};
     for (const QJsonValue& row : rows) {
         QStringList texts;
         for (const QJsonValue& cell : row.toArray())
@@ -119,6 +120,12 @@ QList<QStringList> readCells(const QString& path)
         cells.append(texts);
     }
     return cells;
+}
+
+// The cells of the workbook's first sheet, the error list.
+QList<QStringList> readCells(const QString& path)
+{
+    return readSheet(path, 0).mid(1);
 }
 } // namespace
 
@@ -596,6 +603,62 @@ void TestErrorList::failedExportShowsMessage()
     QCOMPARE(errors().recordCount(), 1);
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("earlier export"));
+}
+
+void TestErrorList::exportCarriesQualityScore_data()
+{
+    QTest::addColumn<qint32>("language");
+    QTest::addColumn<qint32>("planCnt");
+    QTest::addColumn<QStringList>("expected"); // sheet name, the total caption and count, size, score
+
+    // 1 + 5 + 25 = 31 points over 10,000 characters.
+    QTest::newRow("English, planned size")
+        << 1 << 10000
+        << QStringList{QStringLiteral("Quality score"), QStringLiteral("Total"), QStringLiteral("3"),
+                       QStringLiteral("10000"), QStringLiteral("3.1")};
+    QTest::newRow("Russian, size not set")
+        << 0 << 0
+        << QStringList{QStringLiteral("Оценка качества"), QStringLiteral("Итого"), QStringLiteral("3"),
+                       QStringLiteral("Не задан размер редактируемого текста"),
+                       QStringLiteral("Не задан размер редактируемого текста")};
+}
+
+// The exported workbook's second sheet holds the score of the list as it stands, over the job's planned size.
+void TestErrorList::exportCarriesQualityScore()
+{
+    QFETCH(qint32, language);
+    QFETCH(qint32, planCnt);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    addError(errors(), QStringLiteral("one"), 1, 4, false);
+    addError(errors(), QStringLiteral("two"), 4, 3, true);
+    addError(errors(), QStringLiteral("three"), 4, 2, false);
+    window->Localize(language);
+    window->tracker().state().planCnt = planCnt;
+    window->errorList->askExportName = [&] {
+        return dir.filePath(QStringLiteral("scored"));
+    };
+    window->Button9->click();
+
+    const QString path = dir.filePath(QStringLiteral("scored.xls"));
+    QCOMPARE(readCells(path).size(), 2 + 3);
+    const QList<QStringList> quality = readSheet(path, 1);
+    // The name row, title, blank, captions, seven types and the total, weights, points, blank, six figures.
+    QCOMPARE(quality.size(), 1 + 3 + 8 + 2 + 1 + 6);
+    const QStringList& total = quality.at(1 + 3 + 7);
+    const QStringList got{quality.at(0).at(0), total.at(0), total.at(5), quality.at(1 + 3 + 8 + 3 + 2).at(1),
+                          quality.at(1 + 3 + 8 + 3 + 3).at(1)};
+    QCOMPARE(got, expected);
+    // Grammar: one major, one critical.
+    QCOMPARE(quality.at(1 + 3 + 3).mid(1),
+             QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1"),
+                          QStringLiteral("2")}));
+
+    // A page without a quality table writes the error sheet alone.
+    window->errorList->qualityTable = nullptr;
+    window->Button9->click();
+    QVERIFY(readSheet(path, 1).isEmpty());
+    QCOMPARE(readCells(path).size(), 2 + 3);
 }
 
 QTEST_MAIN(TestErrorList)
