@@ -267,11 +267,6 @@ void ReportPreview::exportTo(ExportKind kind)
         showError(error);
 }
 
-bool ReportPreview::showsQuality() const
-{
-    return qualityAction->isChecked() && input.quality.has_value();
-}
-
 void ReportPreview::setQualityShown(bool shown)
 {
     const int page = preview->currentPage();

@@ -41,7 +41,6 @@ public:
 
     const ReportDocument& document() const { return report; }
     const ReportInput& snapshot() const { return input; }
-    bool showsQuality() const;
     QPrintPreviewWidget* previewWidget() const { return preview; }
     QPrinter* printer() const { return printerDevice.get(); }
 
