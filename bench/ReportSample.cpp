@@ -1,13 +1,18 @@
 // Writes the editor's report of a sample job to PDF, or times the layout and PDF export of a long one.
 //   scrivlet-report-sample [--language 0|1] [--out report.pdf]            a three-error job
+//   ... --no-quality                      leaves the quality section out
 //   scrivlet-report-sample --errors 1000 --runs 7 [--out report.pdf]      prints min and median times
 //   ... --xls errors.xls                  also writes the same errors as the exported workbook (for comparisons)
 
 #include "ErrorListModel.h"
+#include "MemTable.h"
+#include "QualityScore.h"
 #include "ReportChart.h"
 #include "ReportExport.h"
 #include "ReportLayout.h"
+#include "ReportPreparation.h"
 #include "ReportValues.h"
+#include "Tdm.h"
 #include "WorkbookWriter.h"
 
 #include <QCommandLineParser>
@@ -51,25 +56,41 @@ ReportInput sampleJob(qint32 language, int errors)
         perMinute.append(qRound(12 + 10 * std::sin(minute / 7.0) + (minute % 11)));
     input.chart = ReportChart::picture(perMinute);
 
-    const QList<ReportRow> samples = {
+    // Each sample error: its texts, its type and severity ids, whether it recurs, its comment.
+    struct Sample
+    {
+        QString source, text, editText;
+        int type, severity;
+        bool repeat;
+        QString comment;
+    };
+    const QList<Sample> samples = {
         {QStringLiteral("Press the power button for three seconds."),
          QStringLiteral("Нажмите кнопку питания на три секунды."),
-         QStringLiteral("Нажмите и удерживайте кнопку питания три секунды."),
-         ru ? QStringLiteral("Смысл") : QStringLiteral("Meaning"),
-         ru ? QStringLiteral("Значительная") : QStringLiteral("Major"),
-         ru ? QStringLiteral("Нет") : QStringLiteral("No"), QStringLiteral("«Удерживайте» передает смысл точнее.")},
-        {QStringLiteral("Objective lens"), QStringLiteral("物镜镜头"), QStringLiteral("物镜"),
-         ru ? QStringLiteral("Терминология") : QStringLiteral("Terminology"),
-         ru ? QStringLiteral("Незначительная") : QStringLiteral("Minor"),
-         ru ? QStringLiteral("Да") : QStringLiteral("Yes"), QStringLiteral("术语表: 物镜")},
+         QStringLiteral("Нажмите и удерживайте кнопку питания три секунды."), 2, 3, false,
+         QStringLiteral("«Удерживайте» передает смысл точнее.")},
+        {QStringLiteral("Objective lens"), QStringLiteral("物镜镜头"), QStringLiteral("物镜"), 1, 4, true,
+         QStringLiteral("术语表: 物镜")},
         {QStringLiteral("<b>Warning:</b> hot surface"), QStringLiteral("<b>Внимание:</b> горячая поверхность"),
-         QStringLiteral("<b>Осторожно:</b> горячая поверхность"),
-         ru ? QStringLiteral("Стиль") : QStringLiteral("Style"),
-         ru ? QStringLiteral("Мелкая") : QStringLiteral("Minor"), ru ? QStringLiteral("Нет") : QStringLiteral("No"),
+         QStringLiteral("<b>Осторожно:</b> горячая поверхность"), 5, 4, false,
          QStringLiteral("Разметка в тексте печатается как текст.")},
     };
-    for (int i = 0; i < errors; ++i)
-        input.rows.append(samples[i % samples.size()]);
+    Tdm dm;
+    dm.createTables();
+    MemTable& errorList = *dm.cdsErrors;
+    for (int i = 0; i < errors; ++i) {
+        const Sample& sample = samples[i % samples.size()];
+        input.rows.append({sample.source, sample.text, sample.editText, Tdm::typeName(sample.type, language),
+                           Tdm::severityName(sample.severity, language),
+                           ReportPreparation::repeatText(sample.repeat, language), sample.comment});
+        errorList.append();
+        errorList.setFieldValue(QStringLiteral("TypeErr"), sample.type);
+        errorList.setFieldValue(QStringLiteral("Severity"), sample.severity);
+        errorList.setFieldValue(QStringLiteral("Repeat"), sample.repeat);
+        errorList.post();
+    }
+    input.quality = QualityScore::of(errorList, f.sizeValue.toInt(), QualitySettings())
+                        .table(language, ru ? QStringLiteral(",") : QStringLiteral("."));
     return input;
 }
 
@@ -115,7 +136,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption xlsOption(QStringLiteral("xls"),
                                        QStringLiteral("Also write the same errors as the exported workbook."),
                                        QStringLiteral("file"));
-    parser.addOptions({errorsOption, runsOption, languageOption, outOption, pngOption, xlsOption});
+    const QCommandLineOption noQualityOption(QStringLiteral("no-quality"),
+                                             QStringLiteral("Leave the quality section out."));
+    parser.addOptions({errorsOption, runsOption, languageOption, outOption, pngOption, xlsOption, noQualityOption});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -128,8 +151,9 @@ int main(int argc, char* argv[])
         }
     }
     const int runs = parser.value(runsOption).toInt();
+    const bool withQuality = !parser.isSet(noQualityOption);
     if (runs <= 0) {
-        const ReportDocument document = ReportLayout::editorsReport(input);
+        const ReportDocument document = ReportLayout::editorsReport(input, withQuality);
         const QString error = ReportExport::writePdf(document, parser.value(outOption));
         if (!error.isEmpty()) {
             QTextStream(stderr) << error << Qt::endl;
@@ -153,7 +177,7 @@ int main(int argc, char* argv[])
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const ReportDocument document = ReportLayout::editorsReport(input);
+        const ReportDocument document = ReportLayout::editorsReport(input, withQuality);
         const double laid = timer.nsecsElapsed() / 1e9;
         const QString error = ReportExport::writePdf(document, parser.value(outOption));
         const double total = timer.nsecsElapsed() / 1e9;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "QualityTable.h"
+
 #include <QList>
 #include <QPicture>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // What the report is made from, copied at the moment of the Report command so that later changes to the
 // job, the error list or the language never alter a report already shown.
@@ -46,4 +49,6 @@ struct ReportInput
     QList<ReportRow> rows;
     // The keystroke chart in report units (688 x 159); the logo is chosen by language.
     QPicture chart;
+    // The quality score in the report's language; the layout is told whether to print it.
+    std::optional<QualityTable> quality;
 };

@@ -155,25 +155,43 @@ ReportLayout::BandPart ReportLayout::layBand(const ReportTemplate::Band& band, c
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&work](int a, int b) { return work[a].object->rect.top() < work[b].object->rect.top(); });
+    int rowStart = 0;
     for (int i = 0; i < order.size(); ++i) {
         Work& below = work[order[i]];
         const QRectF design = below.object->rect;
-        if (below.object->shift == Shift::None)
-            continue;
-        qreal shift = 0;
-        for (int j = 0; j < i; ++j) {
-            const Work& above = work[order[j]];
-            const QRectF aboveDesign = above.object->rect;
-            if (aboveDesign.bottom() > design.top() + epsilon || !overlapsHorizontally(aboveDesign, design))
-                continue;
-            const qreal bottom = above.top + above.height;
-            const qreal displacement = bottom - aboveDesign.bottom();
-            if (displacement <= epsilon)
-                continue;
-            if (below.object->shift == Shift::WithGrowth || bottom > design.top() + epsilon)
-                shift = std::max(shift, displacement);
+        if (below.object->shift != Shift::None) {
+            qreal shift = 0;
+            for (int j = 0; j < i; ++j) {
+                const Work& above = work[order[j]];
+                const QRectF aboveDesign = above.object->rect;
+                if (aboveDesign.bottom() > design.top() + epsilon || !overlapsHorizontally(aboveDesign, design))
+                    continue;
+                const qreal bottom = above.top + above.height;
+                const qreal displacement = bottom - aboveDesign.bottom();
+                if (displacement <= epsilon)
+                    continue;
+                if (below.object->shift == Shift::WithGrowth || bottom > design.top() + epsilon)
+                    shift = std::max(shift, displacement);
+            }
+            below.top = design.top() + shift;
         }
-        below.top = design.top() + shift;
+        // A design row is complete once the next object starts lower: its row-height cells end level before
+        // they push anything below them, so every cell of the next row moves by the same amount.
+        const bool rowEnds = i + 1 == order.size() || work[order[i + 1]].object->rect.top() > design.top() + epsilon;
+        if (!rowEnds)
+            continue;
+        qreal rowBottom = 0;
+        for (int k = rowStart; k <= i; ++k) {
+            const Work& cell = work[order[k]];
+            if (cell.object->growth == Growth::RowHeight)
+                rowBottom = std::max(rowBottom, cell.top + cell.height);
+        }
+        for (int k = rowStart; k <= i; ++k) {
+            Work& cell = work[order[k]];
+            if (cell.object->growth == Growth::RowHeight)
+                cell.height = std::max(cell.height, rowBottom - cell.top);
+        }
+        rowStart = i + 1;
     }
 
     BandPart part;
@@ -307,14 +325,27 @@ ReportDocument ReportLayout::layOut(const QList<ReportRow>& rows) const
     }
     for (const ReportRow& row : rows)
         flow(layBand(data, &row));
+    // The summary is one band, so it stays whole and moves to a new page only when the room left is too small.
+    if (const ReportTemplate::Band* summary = report.findBand(Kind::Summary))
+        flow(layBand(*summary, nullptr));
     return document;
 }
 
-ReportDocument ReportLayout::editorsReport(const ReportInput& input)
+ReportDocument ReportLayout::editorsReport(const ReportInput& input, bool withQuality)
 {
-    const ReportValues reportValues(input.figures);
+    ReportTemplate report = ReportTemplate::editorsReport();
+    std::optional<QualityTable> quality;
+    if (withQuality && input.quality) {
+        quality = input.quality;
+        const auto footer
+            = std::find_if(report.bands.begin(), report.bands.end(), [](const ReportTemplate::Band& band) {
+                  return band.kind == ReportTemplate::BandKind::PageFooter;
+              });
+        report.bands.insert(footer, ReportTemplate::qualitySummary(*quality));
+    }
+    const ReportValues reportValues(input.figures, std::move(quality));
     ReportLayout layout(
-        ReportTemplate::editorsReport(), [&reportValues](const QString& name) { return reportValues.value(name); },
+        std::move(report), [&reportValues](const QString& name) { return reportValues.value(name); },
         Pictures{input.chart, ReportLogo::image(input.figures.language)});
     return layout.layOut(input.rows);
 }

@@ -12,7 +12,8 @@
 
 // Lays the template out on pages: texts are measured and wrapped, the growth rules applied, and the bands
 // placed page by page (page header and footer on every page, the header band once, a row kept whole on one
-// page unless it is taller than a page). Knows no widget; every result is in millimetres.
+// page unless it is taller than a page, the summary band once after the last row, kept whole the same way).
+// Knows no widget; every result is in millimetres.
 class ReportLayout
 {
 public:
@@ -32,8 +33,9 @@ public:
     // An empty list prints one row of empty cells, so the table's head never stands alone.
     ReportDocument layOut(const QList<ReportRow>& rows) const;
 
-    // The editor's report of a snapshot: the template, its values and the logo of its language.
-    static ReportDocument editorsReport(const ReportInput& input);
+    // The editor's report of a snapshot: the template, its values and the logo of its language, and the quality
+    // section after the error table when it is asked for and the snapshot holds one.
+    static ReportDocument editorsReport(const ReportInput& input, bool withQuality = true);
 
     // Arial at the given size, set in whole pixels at 96 dpi (10 pt = 13 px, 8 pt = 11 px).
     static QFont reportFont(qreal pointSize, bool bold);

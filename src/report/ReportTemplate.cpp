@@ -1,5 +1,7 @@
 #include "ReportTemplate.h"
 
+#include <algorithm>
+
 namespace {
 using T = ReportTemplate;
 
@@ -53,11 +55,18 @@ T::Object picture(const char* name, QRectF rect, T::Picture slot, T::Shift shift
 
 const ReportTemplate::Band& ReportTemplate::band(BandKind kind) const
 {
+    if (const Band* found = findBand(kind))
+        return *found;
+    Q_UNREACHABLE();
+}
+
+const ReportTemplate::Band* ReportTemplate::findBand(BandKind kind) const
+{
     for (const Band& candidate : bands) {
         if (candidate.kind == kind)
-            return candidate;
+            return &candidate;
     }
-    Q_UNREACHABLE();
+    return nullptr;
 }
 
 ReportTemplate ReportTemplate::editorsReport()
@@ -111,4 +120,75 @@ ReportTemplate ReportTemplate::editorsReport()
 
     report.bands = {pageHeader, header, data, pageFooter};
     return report;
+}
+
+ReportTemplate::Band ReportTemplate::qualitySummary(const QualityTable& table)
+{
+    // Millimetres: a gap after the error table, the title, a table of 5 mm rows whose first column holds the
+    // captions, then the figures as caption and value lines.
+    constexpr qreal gapAbove = 5;
+    constexpr qreal titleTop = gapAbove;
+    constexpr qreal tableTop = titleTop + 7;
+    constexpr qreal rowHeight = 5;
+    // Wide enough for the longest type name on one line, and leaves the severity columns room for theirs.
+    constexpr qreal captionWidth = 48;
+    constexpr qreal figureGap = 3;
+    constexpr qreal figureCaptionLeft = 4;
+    constexpr qreal figureCaptionWidth = 80;
+    const qreal width = 190;
+
+    Band band{QStringLiteral("QualitySummary"), BandKind::Summary, 0, true, {}};
+    const auto add
+        = [&band](const QString& variable, QRectF rect, qreal pointSize, bool bold, bool centred, bool framed) {
+              Object object;
+              object.name = variable;
+              object.rect = rect;
+              object.content = Content::Variable;
+              object.variable = variable;
+              object.pointSize = pointSize;
+              object.bold = bold;
+              object.centred = centred;
+              object.framed = framed;
+              object.growth = Growth::RowHeight;
+              object.shift = Shift::WhenOverlapped;
+              band.objects.append(object);
+          };
+
+    add(QStringLiteral("QualityTitle"), QRectF(0, titleTop, width, 5), 8, true, true, false);
+    band.objects.last().growth = Growth::None;
+
+    const qsizetype columns = std::max<qsizetype>(table.columnCaptions.size(), 1);
+    const qreal columnWidth = (width - captionWidth) / qreal(columns);
+    qreal top = tableTop;
+    // One framed row: its caption on the left, then one cell per column, named with the given prefix.
+    const auto row = [&](const QString& caption, const QString& cellPrefix, bool centred) {
+        add(caption, QRectF(0, top, captionWidth, rowHeight), 8, false, false, true);
+        for (qsizetype c = 0; c < columns; ++c)
+            add(cellPrefix + QString::number(c), QRectF(captionWidth + c * columnWidth, top, columnWidth, rowHeight), 8,
+                false, centred, true);
+        top += rowHeight;
+    };
+    row(QStringLiteral("QualityCorner"), QStringLiteral("QualityColumn"), true);
+    for (qsizetype r = 0; r < table.rowCaptions.size(); ++r)
+        row(QStringLiteral("QualityRow") + QString::number(r), QStringLiteral("QualityCount%1.").arg(r), true);
+    row(QStringLiteral("QualityWeightCaption"), QStringLiteral("QualityWeight"), true);
+    row(QStringLiteral("QualityPointsCaption"), QStringLiteral("QualityPoints"), true);
+
+    top += figureGap;
+    for (qsizetype i = 0; i < table.figures.size(); ++i) {
+        add(QStringLiteral("QualityFigureCaption") + QString::number(i),
+            QRectF(figureCaptionLeft, top, figureCaptionWidth, rowHeight), 10, false, false, false);
+        add(QStringLiteral("QualityFigure") + QString::number(i),
+            QRectF(figureCaptionLeft + figureCaptionWidth, top, width - figureCaptionLeft - figureCaptionWidth,
+                   rowHeight),
+            10, true, false, false);
+        top += rowHeight;
+    }
+    // The figures keep their distance from the table however much its rows grow.
+    for (Object& object : band.objects) {
+        if (object.name.startsWith(QLatin1String("QualityFigure")))
+            object.shift = Shift::WithGrowth;
+    }
+    band.height = top;
+    return band;
 }

@@ -2,6 +2,8 @@
 
 #include "CompanyInfo.h"
 
+#include <QRegularExpression>
+
 namespace {
 QString captioned(const QString& caption, const QString& value)
 {
@@ -9,8 +11,9 @@ QString captioned(const QString& caption, const QString& value)
 }
 } // namespace
 
-ReportValues::ReportValues(ReportFigures figures)
+ReportValues::ReportValues(ReportFigures figures, std::optional<QualityTable> quality)
     : figures(std::move(figures))
+    , quality(std::move(quality))
 {
 }
 
@@ -69,5 +72,49 @@ std::optional<QString> ReportValues::value(const QString& name) const
         return byLanguage(u"Повторяемость", u"Recurrence");
     if (name == QLatin1String("ErrorsTitle"))
         return byLanguage(u"Перечень ошибок", u"List of errors");
+    if (name.startsWith(QLatin1String("Quality")))
+        return qualityValue(name);
     return std::nullopt;
+}
+
+std::optional<QString> ReportValues::qualityValue(const QString& name) const
+{
+    if (!quality)
+        return std::nullopt;
+    const QualityTable& table = *quality;
+    if (name == QLatin1String("QualityTitle"))
+        return table.title;
+    if (name == QLatin1String("QualityCorner"))
+        return table.cornerCaption;
+    if (name == QLatin1String("QualityWeightCaption"))
+        return table.weightCaption;
+    if (name == QLatin1String("QualityPointsCaption"))
+        return table.pointsCaption;
+
+    static const QRegularExpression indexed(
+        QStringLiteral("^Quality(Column|Row|Count|Weight|Points|FigureCaption|Figure)(\\d{1,4})(?:\\.(\\d{1,4}))?$"));
+    const QRegularExpressionMatch match = indexed.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString kind = match.captured(1);
+    const qsizetype i = match.captured(2).toInt();
+    const bool pair = match.hasCaptured(3);
+    if (pair != (kind == QLatin1String("Count")))
+        return std::nullopt;
+    const auto number = [](const QList<qint64>& list, qsizetype at) {
+        return at < list.size() ? QString::number(list.at(at)) : QString();
+    };
+    if (kind == QLatin1String("Column"))
+        return table.columnCaptions.value(i);
+    if (kind == QLatin1String("Row"))
+        return table.rowCaptions.value(i);
+    if (kind == QLatin1String("Count"))
+        return i < table.counts.size() ? number(table.counts.at(i), match.captured(3).toInt()) : QString();
+    if (kind == QLatin1String("Weight"))
+        return number(table.weights, i);
+    if (kind == QLatin1String("Points"))
+        return number(table.points, i);
+    if (i >= table.figures.size())
+        return QString();
+    return kind == QLatin1String("Figure") ? table.figures.at(i).text : table.figures.at(i).caption;
 }

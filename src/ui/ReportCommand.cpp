@@ -40,5 +40,7 @@ ReportPreview* ReportCommand::execute(TfScrivlet& window, Tdm& dm, TfComment& co
     figures.comment = job.comment;
     input.rows = ReportPreparation::fillDisplayFields(*dm.cdsErrors, job.language);
     input.chart = ReportChart::picture(window.tracker().series(), window.Chart1->chart()->title());
+    // Always taken, so the preview can put the section in or leave it out without asking the window again.
+    input.quality = window.qualityScore().table(job.language, TfScrivlet::decimalPoint());
     return ReportPreview::open(input, &window);
 }

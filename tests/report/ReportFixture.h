@@ -1,7 +1,10 @@
 #pragma once
 
+#include "MemTable.h"
+#include "QualityScore.h"
 #include "ReportChart.h"
 #include "ReportInput.h"
+#include "Tdm.h"
 
 #include <QStringList>
 
@@ -63,6 +66,31 @@ inline QString words(int count, const QString& word = QStringLiteral("word"))
     for (int i = 0; i < count; ++i)
         list.append(word + QString::number(i));
     return list.join(QLatin1Char(' '));
+}
+
+// The quality table of a scored list in a language: 13 minor terminology errors, one major accuracy error and one
+// critical style error (43 points) over 12,000 characters, 3.59 per 1,000, a fail. With stray ids, one more error
+// whose type and severity lie outside the catalogues adds a row and a column.
+inline QualityTable quality(qint32 language, bool strayIds = false)
+{
+    Tdm dm;
+    dm.createTables();
+    MemTable& errors = *dm.cdsErrors;
+    const auto add = [&errors](const QVariant& type, const QVariant& severity, int count) {
+        for (int i = 0; i < count; ++i) {
+            errors.append();
+            errors.setFieldValue(QStringLiteral("TypeErr"), type);
+            errors.setFieldValue(QStringLiteral("Severity"), severity);
+            errors.post();
+        }
+    };
+    add(1, 4, 13);
+    add(2, 3, 1);
+    add(5, 2, 1);
+    if (strayIds)
+        add(QVariant(), 9, 1);
+    return QualityScore::of(errors, 12000, QualitySettings())
+        .table(language, language == 0 ? QStringLiteral(",") : QStringLiteral("."));
 }
 
 inline ReportInput input(qint32 language, QList<ReportRow> rows)

@@ -26,9 +26,11 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString pdfText(const QString& path, int page = 0)
+QString pdfText(const QString& path, int page = 0, bool layout = false)
 {
     QStringList arguments;
+    if (layout)
+        arguments << QStringLiteral("-layout");
     if (page > 0)
         arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     arguments << path << QStringLiteral("-");
@@ -70,6 +72,8 @@ private slots:
     void initTestCase();
     void pdfHoldsEveryText_data();
     void pdfHoldsEveryText();
+    void pdfHoldsTheQualitySection_data();
+    void pdfHoldsTheQualitySection();
     void footerOnEveryPdfPage();
     void pageRendersLetterheadAndChart();
     void pngAndSvgPages();
@@ -128,6 +132,57 @@ void TestReportExport::pdfHoldsEveryText()
     }
     for (const QString& line : expected)
         QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + text));
+}
+
+void TestReportExport::pdfHoldsTheQualitySection_data()
+{
+    QTest::addColumn<qint32>("language");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("countRow"); // the terminology row as a reader lays it out
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("Russian") << 0 << true << QStringLiteral("Терминология\\s+0\\s+13\\s+0\\s+0\\s+13\\n")
+                             << QStringLiteral("Баллов на 1000 знаков\\s+3,59\\n")
+                             << QStringLiteral("Итог\\s+Не принято\\n");
+    QTest::newRow("English") << 1 << true << QStringLiteral("Terminology\\s+0\\s+13\\s+0\\s+0\\s+13\\n")
+                             << QStringLiteral("Points per 1,000 characters\\s+3\\.59\\n")
+                             << QStringLiteral("Verdict\\s+Fail\\n");
+    QTest::newRow("Russian, left out") << 0 << false << QString() << QString() << QString();
+    QTest::newRow("English, left out") << 1 << false << QString() << QString() << QString();
+}
+
+void TestReportExport::pdfHoldsTheQualitySection()
+{
+    QFETCH(qint32, language);
+    QFETCH(bool, shown);
+    QFETCH(QString, countRow);
+    QFETCH(QString, score);
+    QFETCH(QString, verdict);
+    ReportInput input = ReportFixture::input(language, ReportFixture::threeErrors());
+    const QualityTable table = ReportFixture::quality(language);
+    input.quality = table;
+    const QString path = dir.filePath(QStringLiteral("quality-%1-%2.pdf").arg(language).arg(shown));
+    QCOMPARE(ReportExport::writePdf(ReportLayout::editorsReport(input, shown), path), QString());
+
+    const QString text = pdfText(path, 0, true);
+    // The error table is there either way.
+    QVERIFY2(text.contains(*ReportValues(input.figures).value(QStringLiteral("ErrorsTitle"))), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Main gear")));
+    // Texts that only the section prints.
+    for (const QString& own : {table.title, table.cornerCaption, table.pointsCaption})
+        QCOMPARE(text.contains(own), shown);
+    if (!shown)
+        return;
+    QStringList captions{table.weightCaption};
+    captions += table.columnCaptions;
+    captions += table.rowCaptions;
+    for (const QString& caption : captions) {
+        // A caption that wraps in its cell comes out as one line per part.
+        for (const QString& part : caption.split(QLatin1Char(' ')))
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + text));
+    }
+    for (const QString& pattern : {countRow, score, verdict})
+        QVERIFY2(text.contains(QRegularExpression(pattern)), qPrintable(pattern + QStringLiteral(" not in:\n") + text));
 }
 
 void TestReportExport::footerOnEveryPdfPage()

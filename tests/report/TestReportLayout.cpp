@@ -63,6 +63,41 @@ ReportDocument layOut(const ReportInput& input)
 {
     return ReportLayout::editorsReport(input);
 }
+
+// The quality section as printed: its page (-1 when it is not there), its items and the rectangle they cover.
+struct Section
+{
+    int page = -1;
+    QList<PlacedItem> items;
+    QRectF bounds;
+
+    const PlacedItem* find(const QString& name) const
+    {
+        for (const PlacedItem& item : items) {
+            if (item.name == name)
+                return &item;
+        }
+        return nullptr;
+    }
+};
+
+Section sectionOf(const ReportDocument& document)
+{
+    Section section;
+    for (int p = 0; p < document.pages.size(); ++p) {
+        for (const PlacedItem& item : document.pages[p].items) {
+            if (!item.name.startsWith(QLatin1String("Quality")))
+                continue;
+            // The section is kept whole: every item on the same page.
+            if (section.page >= 0 && section.page != p)
+                return Section{-2, {}, {}};
+            section.page = p;
+            section.items.append(item);
+            section.bounds = section.bounds.isNull() ? item.rect : section.bounds.united(item.rect);
+        }
+    }
+    return section;
+}
 } // namespace
 
 class TestReportLayout : public QObject
@@ -85,6 +120,10 @@ private slots:
     void laterChangesDoNotReachTheReport();
     void chartOfAnySeries_data();
     void chartOfAnySeries();
+    void qualitySectionPlacement_data();
+    void qualitySectionPlacement();
+    void qualityTableCells_data();
+    void qualityTableCells();
 };
 
 void TestReportLayout::fontsMeasureAsDrawn()
@@ -421,6 +460,186 @@ void TestReportLayout::chartOfAnySeries()
     // Always the whole frame of the report, so it fits its place the same way.
     QCOMPARE(chart.boundingRect(), QRect(0, 0, 688, 159));
     QVERIFY(chart.size() > 0);
+}
+
+void TestReportLayout::qualitySectionPlacement_data()
+{
+    QTest::addColumn<qint32>("language");
+    QTest::addColumn<QString>("placement"); // "after the rows", "next page" or "none"
+    QTest::addColumn<bool>("withQuality");
+    QTest::addColumn<bool>("hasTable");
+    QTest::newRow("fits, Russian") << 0 << "after the rows" << true << true;
+    QTest::newRow("fits, English") << 1 << "after the rows" << true << true;
+    QTest::newRow("no room, Russian") << 0 << "next page" << true << true;
+    QTest::newRow("no room, English") << 1 << "next page" << true << true;
+    QTest::newRow("switched off") << 1 << "none" << false << true;
+    QTest::newRow("no table") << 1 << "none" << true << false;
+}
+
+void TestReportLayout::qualitySectionPlacement()
+{
+    QFETCH(qint32, language);
+    QFETCH(QString, placement);
+    QFETCH(bool, withQuality);
+    QFETCH(bool, hasTable);
+    ReportInput input = ReportFixture::input(language, ReportFixture::shortRows(3));
+    if (hasTable)
+        input.quality = ReportFixture::quality(language);
+    if (placement == QLatin1String("none")) {
+        const ReportDocument document = ReportLayout::editorsReport(input, withQuality);
+        QCOMPARE(sectionOf(document).page, -1);
+        QCOMPARE(document.pages.size(), 1);
+        QCOMPARE(rowsOf(document).size(), 3);
+        return;
+    }
+
+    // The section's height, where it follows a short list at once.
+    const ReportDocument shortList = layOut(input);
+    const qreal shortBottom = rowsOf(shortList).last().rect().bottom();
+    const qreal height = sectionOf(shortList).bounds.bottom() - shortBottom;
+    QCOMPARE(sectionOf(shortList).page, 0);
+    QVERIFY(height > 50 && height < contentBottom - contentTop);
+
+    // As many more 5 mm rows as still leave room for it, or one more than that.
+    const bool fits = placement == QLatin1String("after the rows");
+    const int count = 3 + int((contentBottom - shortBottom - height) / 5) + (fits ? 0 : 1);
+    input.rows = ReportFixture::shortRows(count);
+    const ReportDocument document = layOut(input);
+    const QList<Row> rows = rowsOf(document);
+    QCOMPARE(rows.size(), count);
+    QCOMPARE(rows.last().page, 0);
+    const qreal room = contentBottom - rows.last().rect().bottom();
+    const Section section = sectionOf(document);
+    const PlacedItem* title = section.find(QStringLiteral("QualityTitle"));
+    QVERIFY(title);
+    QCOMPARE(textOf(*title), input.quality->title);
+    if (fits) {
+        QVERIFY(room >= height - tolerance && room < height + 5);
+        QCOMPARE(section.page, 0);
+        QCOMPARE(document.pages.size(), 1);
+        QVERIFY(qAbs(title->rect.top() - (rows.last().rect().bottom() + 5)) < tolerance);
+        QVERIFY(qAbs(section.bounds.bottom() - rows.last().rect().bottom() - height) < tolerance);
+    } else {
+        QVERIFY(room < height && room > 5);
+        QCOMPARE(section.page, 1);
+        QCOMPARE(document.pages.size(), 2);
+        // Under the letterhead of the new page, with its footer, whole.
+        QVERIFY(qAbs(title->rect.top() - (contentTop + 5)) < tolerance);
+        QVERIFY(qAbs(section.bounds.bottom() - contentTop - height) < tolerance);
+        QVERIFY(document.pages[1].find(QStringLiteral("Picture2")));
+        QVERIFY(document.pages[1].find(QStringLiteral("Memo14")));
+    }
+    QVERIFY(section.bounds.bottom() <= contentBottom + tolerance);
+}
+
+void TestReportLayout::qualityTableCells_data()
+{
+    QTest::addColumn<qint32>("language");
+    QTest::addColumn<bool>("strayIds");
+    QTest::addColumn<bool>("headGrows");
+    // "Преференциальная правка" takes two lines, and the whole head row grows with it.
+    QTest::newRow("Russian") << 0 << false << true;
+    QTest::newRow("English") << 1 << false << false;
+    // A sixth, narrower column for the ids outside the catalogues.
+    QTest::newRow("Russian with stray ids") << 0 << true << true;
+    QTest::newRow("English with stray ids") << 1 << true << false;
+}
+
+void TestReportLayout::qualityTableCells()
+{
+    QFETCH(qint32, language);
+    QFETCH(bool, strayIds);
+    QFETCH(bool, headGrows);
+    const QualityTable table = ReportFixture::quality(language, strayIds);
+    ReportInput input = ReportFixture::input(language, ReportFixture::threeErrors());
+    input.quality = table;
+    const Section section = sectionOf(layOut(input));
+    QCOMPARE(section.page, 0);
+    const qsizetype columns = table.columnCaptions.size();
+    QCOMPARE(columns, strayIds ? 6 : 5);
+
+    // The grid row by row: names of its cells and the texts they must show.
+    struct GridRow
+    {
+        QStringList names;
+        QStringList texts;
+    };
+    QList<GridRow> grid;
+    const auto numbers = [columns](const QList<qint64>& values) {
+        QStringList texts;
+        for (qsizetype c = 0; c < columns; ++c)
+            texts.append(c < values.size() ? QString::number(values[c]) : QString());
+        return texts;
+    };
+    const auto cells = [columns](const QString& prefix) {
+        QStringList names;
+        for (qsizetype c = 0; c < columns; ++c)
+            names.append(prefix + QString::number(c));
+        return names;
+    };
+    grid.append({QStringList{QStringLiteral("QualityCorner")} + cells(QStringLiteral("QualityColumn")),
+                 QStringList{table.cornerCaption} + table.columnCaptions});
+    for (qsizetype r = 0; r < table.rowCaptions.size(); ++r)
+        grid.append(
+            {QStringList{QStringLiteral("QualityRow%1").arg(r)} + cells(QStringLiteral("QualityCount%1.").arg(r)),
+             QStringList{table.rowCaptions[r]} + numbers(table.counts[r])});
+    grid.append({QStringList{QStringLiteral("QualityWeightCaption")} + cells(QStringLiteral("QualityWeight")),
+                 QStringList{table.weightCaption} + numbers(table.weights)});
+    grid.append({QStringList{QStringLiteral("QualityPointsCaption")} + cells(QStringLiteral("QualityPoints")),
+                 QStringList{table.pointsCaption} + numbers(table.points)});
+    QCOMPARE(grid[1].texts.mid(0, 2), QStringList({table.rowCaptions[0], QStringLiteral("0")}));
+    QCOMPARE(grid[1].texts[2], QStringLiteral("13"));
+
+    // Framed cells of one row end level, rows stack without gaps, the first column 48 mm, the others share the rest.
+    const PlacedItem* title = section.find(QStringLiteral("QualityTitle"));
+    QVERIFY(title);
+    QVERIFY(title->centred && title->font.bold());
+    qreal top = title->rect.bottom() + 2;
+    const qreal columnWidth = (190.0 - 48) / qreal(columns);
+    for (int r = 0; r < grid.size(); ++r) {
+        const PlacedItem* first = section.find(grid[r].names.first());
+        QVERIFY2(first, qPrintable(grid[r].names.first()));
+        const qreal height = first->rect.height();
+        QVERIFY(height >= 5 - tolerance);
+        if (r == 0)
+            QCOMPARE(height > 5 + tolerance, headGrows);
+        for (int c = 0; c < grid[r].names.size(); ++c) {
+            const PlacedItem* cell = section.find(grid[r].names[c]);
+            QVERIFY2(cell, qPrintable(grid[r].names[c]));
+            QVERIFY(cell->framed);
+            QCOMPARE(cell->font.pixelSize(), 11);
+            QVERIFY2(qAbs(cell->rect.top() - top) < tolerance, qPrintable(grid[r].names[c]));
+            QVERIFY2(qAbs(cell->rect.height() - height) < tolerance, qPrintable(grid[r].names[c]));
+            const qreal left = c == 0 ? 10 : 58 + (c - 1) * columnWidth;
+            QVERIFY(qAbs(cell->rect.left() - left) < tolerance);
+            QVERIFY(qAbs(cell->rect.width() - (c == 0 ? 48 : columnWidth)) < tolerance);
+            QCOMPARE(textOf(*cell).remove(QLatin1Char(' ')), QString(grid[r].texts[c]).remove(QLatin1Char(' ')));
+            QCOMPARE(cell->centred, c > 0);
+            for (const PlacedLine& line : cell->lines)
+                QVERIFY(line.baseline.y() > cell->rect.top() && line.baseline.y() < cell->rect.bottom());
+            if (c > 0 && r > 0 && !cell->lines.isEmpty()) {
+                const QFontMetricsF metrics(cell->font);
+                const qreal width = metrics.horizontalAdvance(cell->lines.first().text) / ReportLayout::pixelsPerMm;
+                QVERIFY(qAbs(cell->lines.first().baseline.x() + width / 2 - cell->rect.center().x()) < 0.5);
+            }
+        }
+        QVERIFY(qAbs(section.find(grid[r].names.last())->rect.right() - 200) < tolerance);
+        top += height;
+    }
+
+    // The figures as caption and value lines under the table, in order.
+    for (qsizetype i = 0; i < table.figures.size(); ++i) {
+        const PlacedItem* caption = section.find(QStringLiteral("QualityFigureCaption%1").arg(i));
+        const PlacedItem* value = section.find(QStringLiteral("QualityFigure%1").arg(i));
+        QVERIFY(caption && value);
+        QCOMPARE(textOf(*caption), table.figures[i].caption);
+        QCOMPARE(textOf(*value), table.figures[i].text);
+        QCOMPARE(value->rect.top(), caption->rect.top());
+        QVERIFY(caption->rect.top() >= top + (i == 0 ? 3 : 0) - tolerance);
+        QVERIFY(value->rect.left() >= caption->rect.right() - tolerance);
+        top = caption->rect.bottom();
+    }
+    QCOMPARE(section.bounds.bottom(), top);
 }
 
 QTEST_MAIN(TestReportLayout)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -18,6 +19,36 @@ QByteArray head(const QString& path, int bytes)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+bool hasQualitySection(const ReportDocument& document)
+{
+    for (const ReportPage& page : document.pages) {
+        if (page.find(QStringLiteral("QualityTitle")))
+            return true;
+    }
+    return false;
+}
+
+ReportInput scored(qint32 language, int rows)
+{
+    ReportInput input = ReportFixture::input(language, ReportFixture::shortRows(rows));
+    input.quality = ReportFixture::quality(language);
+    return input;
+}
+
+// A preview the test owns, reading and writing settings.ini in folder.
+std::unique_ptr<ReportPreview> openPreview(const ReportInput& input, const QString& folder)
+{
+    std::unique_ptr<ReportPreview> preview(ReportPreview::open(input, nullptr, folder + QLatin1Char('/')));
+    preview->setAttribute(Qt::WA_DeleteOnClose, false);
+    return preview;
 }
 } // namespace
 
@@ -34,6 +65,10 @@ private slots:
     void pageNavigation();
     void printsToThePrinterChosen();
     void qtTextsFollowTheLanguage();
+    void qualitySwitchLaysOutAgain_data();
+    void qualitySwitchLaysOutAgain();
+    void qualitySwitchIsRemembered();
+    void qualitySwitchWithoutSettingsFile();
 };
 
 void TestReportPreview::opensModelessAtActualSize()
@@ -242,6 +277,101 @@ void TestReportPreview::qtTextsFollowTheLanguage()
     std::unique_ptr<ReportPreview> english2(ReportPreview::open(ReportFixture::input(1, {})));
     english2->setAttribute(Qt::WA_DeleteOnClose, false);
     QCOMPARE(english2->printAction->text(), QStringLiteral("Print"));
+}
+
+void TestReportPreview::qualitySwitchLaysOutAgain_data()
+{
+    QTest::addColumn<qint32>("language");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pagesWith");
+    QTest::addColumn<int>("pagesWithout");
+    QTest::addColumn<int>("pageAfter"); // shown after switching off on page 2
+    // The section needs a page of its own after 15 rows; page 2 is gone without it.
+    QTest::newRow("Russian, own page") << 0 << 15 << 2 << 1 << 1;
+    QTest::newRow("English, own page") << 1 << 15 << 2 << 1 << 1;
+    // A long list: the page shown stays where it still exists.
+    QTest::newRow("long list") << 1 << 120 << 4 << 3 << 2;
+}
+
+void TestReportPreview::qualitySwitchLaysOutAgain()
+{
+    QFETCH(qint32, language);
+    QFETCH(int, rows);
+    QFETCH(int, pagesWith);
+    QFETCH(int, pagesWithout);
+    QFETCH(int, pageAfter);
+    QTemporaryDir folder;
+    const std::unique_ptr<ReportPreview> preview = openPreview(scored(language, rows), folder.path());
+    QAction* quality = preview->qualityAction;
+    QCOMPARE(preview->findChild<QAction*>(QStringLiteral("qualityAction")), quality);
+    QCOMPARE(quality->text(), language == 0 ? QStringLiteral("Оценка качества") : QStringLiteral("Quality score"));
+    QCOMPARE(quality->toolTip(), quality->text());
+    QVERIFY(quality->isCheckable() && quality->isEnabled());
+    // No settings file: the section is printed.
+    QVERIFY(quality->isChecked());
+    QVERIFY(hasQualitySection(preview->document()));
+    QPrintPreviewWidget* pages = preview->previewWidget();
+    QCOMPARE(pages->pageCount(), pagesWith);
+
+    preview->nextPageAction->trigger();
+    QCOMPARE(pages->currentPage(), 2);
+    quality->trigger();
+    QVERIFY(!quality->isChecked());
+    QVERIFY(!hasQualitySection(preview->document()));
+    QCOMPARE(preview->document().pages.size(), pagesWithout);
+    QCOMPARE(pages->pageCount(), pagesWithout);
+    QCOMPARE(pages->currentPage(), pageAfter);
+    QCOMPARE(preview->nextPageAction->isEnabled(), pageAfter < pagesWithout);
+
+    quality->trigger();
+    QVERIFY(hasQualitySection(preview->document()));
+    QCOMPARE(pages->pageCount(), pagesWith);
+    QCOMPARE(pages->currentPage(), pageAfter);
+    // The snapshot is laid out again, not anything newer.
+    QCOMPARE(preview->document().title, ReportFixture::figures(language).document);
+}
+
+void TestReportPreview::qualitySwitchIsRemembered()
+{
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("settings.ini"));
+    const QByteArray before("; mine\r\n[Settings]\r\nLanguage=1\r\n[Quality]\r\nMajor=7\r\n");
+    QVERIFY(writeFile(ini, before));
+    {
+        const std::unique_ptr<ReportPreview> preview = openPreview(scored(1, 3), folder.path());
+        QVERIFY(preview->qualityAction->isChecked());
+        preview->qualityAction->trigger();
+        QCOMPARE(head(ini, 1000), before + "InReport=0\r\n");
+    }
+    // A later preview, as after a restart, starts without the section; switching it on is written back.
+    {
+        const std::unique_ptr<ReportPreview> preview = openPreview(scored(0, 3), folder.path());
+        QVERIFY(!preview->qualityAction->isChecked());
+        QVERIFY(!hasQualitySection(preview->document()));
+        preview->qualityAction->trigger();
+        QVERIFY(hasQualitySection(preview->document()));
+        QCOMPARE(head(ini, 1000), before + "InReport=1\r\n");
+    }
+    // A snapshot without a quality table offers no switch, and the file keeps its choice.
+    const std::unique_ptr<ReportPreview> preview = openPreview(ReportFixture::input(1, {}), folder.path());
+    QVERIFY(!preview->qualityAction->isEnabled());
+    QVERIFY(!hasQualitySection(preview->document()));
+    QCOMPARE(head(ini, 1000), before + "InReport=1\r\n");
+}
+
+void TestReportPreview::qualitySwitchWithoutSettingsFile()
+{
+    // A settings file that cannot be read is not overwritten; the switch still acts on the preview.
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("settings.ini")));
+    const std::unique_ptr<ReportPreview> preview = openPreview(scored(1, 3), folder.path());
+    QVERIFY(preview->qualityAction->isChecked());
+    preview->qualityAction->trigger();
+    QVERIFY(!preview->qualityAction->isChecked());
+    QVERIFY(!hasQualitySection(preview->document()));
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("settings.ini"))).isDir());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{QStringLiteral("settings.ini")});
 }
 
 QTEST_MAIN(TestReportPreview)

@@ -498,8 +498,7 @@ void TestAccessibility::reportToolbar()
     QFETCH(int, language);
     QFETCH(QString, name);
     QFETCH(QAccessible::Role, role);
-    ReportPreview preview(ReportLayout::editorsReport(ReportFixture::input(language, ReportFixture::threeErrors())),
-                          language);
+    ReportPreview preview(ReportFixture::input(language, ReportFixture::threeErrors()));
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     auto* bar = preview.findChild<QToolBar*>();
@@ -554,8 +553,7 @@ void TestAccessibility::nothingUnnamed()
         this->window->errorList->Button8Click();
         target = dynamic_cast<TfErrorEdit*>(this->window->errorList->commands().fErrorEdit());
     } else if (window == QLatin1String("preview")) {
-        preview = std::make_unique<ReportPreview>(
-            ReportLayout::editorsReport(ReportFixture::input(language, ReportFixture::threeErrors())), language);
+        preview = std::make_unique<ReportPreview>(ReportFixture::input(language, ReportFixture::threeErrors()));
         target = preview.get();
     } else {
         const QHash<QString, QWidget*> forms = {

@@ -576,6 +576,10 @@ void TestMainWindow::reportCommand()
     }
     QVERIFY(texts.contains(QStringLiteral("<b>Исходник</b>")));
     QVERIFY(texts.contains(QStringLiteral("Editor’s Notes: Well done")));
+    // The quality score of the list goes with the snapshot, in the report's language.
+    QVERIFY(preview->snapshot().quality);
+    QCOMPARE(preview->snapshot().quality->title, QStringLiteral("Quality score"));
+    QCOMPARE(preview->snapshot().quality->points.last(), qint64(1));
 
     // A second report offers the first comment; the open preview keeps its snapshot.
     QTimer::singleShot(0, fComment.get(), [this] {

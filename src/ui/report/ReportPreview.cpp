@@ -1,5 +1,7 @@
 #include "ReportPreview.h"
 
+#include "AppPaths.h"
+#include "QualitySettings.h"
 #include "ReportExport.h"
 #include "ReportLayout.h"
 #include "ReportPainter.h"
@@ -24,20 +26,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ReportPreview* ReportPreview::open(const ReportInput& snapshot, QWidget* parent)
+#include <algorithm>
+
+ReportPreview* ReportPreview::open(const ReportInput& snapshot, QWidget* parent, const QString& settingsFolder)
 {
-    auto* window = new ReportPreview(ReportLayout::editorsReport(snapshot), snapshot.figures.language, parent);
+    auto* window = new ReportPreview(snapshot, parent, settingsFolder);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return window;
 }
 
-ReportPreview::ReportPreview(ReportDocument document, qint32 language, QWidget* parent)
+ReportPreview::ReportPreview(ReportInput snapshot, QWidget* parent, const QString& settingsFolder)
     : QWidget(parent, Qt::Window)
-    , report(std::move(document))
-    , language(language)
+    , input(std::move(snapshot))
+    , settingsFolder(settingsFolder.isEmpty() ? AppPaths::GetPath(AppPaths::ProgramFolder) : settingsFolder)
+    , language(input.figures.language)
     , printerDevice(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
+    const bool qualityShown = QualitySettings::read(this->settingsFolder).inReport;
+    report = ReportLayout::editorsReport(input, qualityShown);
+
     setWindowModality(Qt::NonModal);
     setWindowTitle(text(u"Предварительный просмотр", u"Preview") + QStringLiteral(" - ") + report.title);
 
@@ -101,6 +109,16 @@ ReportPreview::ReportPreview(ReportDocument document, qint32 language, QWidget* 
                                     preview->setCurrentPage(preview->pageCount());
                                     updatePageActions();
                                 });
+    toolBar->addSeparator();
+
+    const QString qualityText = text(u"Оценка качества", u"Quality score");
+    qualityAction = toolBar->addAction(qualityText);
+    qualityAction->setObjectName(QStringLiteral("qualityAction"));
+    qualityAction->setToolTip(qualityText);
+    qualityAction->setCheckable(true);
+    qualityAction->setChecked(qualityShown);
+    qualityAction->setEnabled(input.quality.has_value());
+    connect(qualityAction, &QAction::toggled, this, &ReportPreview::setQualityShown);
     toolBar->addSeparator();
 
     // The three export formats behind one button, as one "Export" entry.
@@ -247,6 +265,17 @@ void ReportPreview::exportTo(ExportKind kind)
     }
     if (!error.isEmpty() && showError)
         showError(error);
+}
+
+void ReportPreview::setQualityShown(bool shown)
+{
+    const int page = preview->currentPage();
+    report = ReportLayout::editorsReport(input, shown);
+    preview->updatePreview();
+    preview->setCurrentPage(std::clamp(page, 1, std::max(preview->pageCount(), 1)));
+    updatePageActions();
+    // The choice holds for the next reports too; a file that cannot be written leaves only this preview changed.
+    QualitySettings::writeInReport(settingsFolder, shown);
 }
 
 void ReportPreview::updatePageActions()

@@ -14,9 +14,10 @@ class QPrinter;
 class QPrintPreviewWidget;
 class QToolBar;
 
-// The report's preview window: modeless, opened at 100 %, with print, page set-up, zoom, page navigation and
-// export to PDF, PNG pages and SVG. It holds the laid-out report it was opened with, so later changes to the
-// job, the error list or the language never alter it.
+// The report's preview window: modeless, opened at 100 %, with print, page set-up, zoom, page navigation,
+// export to PDF, PNG pages and SVG, and a switch for the quality section. It holds the snapshot it was opened
+// with and lays it out anew only when that switch changes, so later changes to the job, the error list or the
+// language never alter it.
 class ReportPreview : public QWidget
 {
     Q_OBJECT
@@ -30,12 +31,16 @@ public:
     };
 
     // Lays the snapshot out and shows it in a new preview that deletes itself when closed.
-    static ReportPreview* open(const ReportInput& snapshot, QWidget* parent = nullptr);
+    static ReportPreview* open(const ReportInput& snapshot, QWidget* parent = nullptr,
+                               const QString& settingsFolder = QString());
 
-    ReportPreview(ReportDocument document, qint32 language, QWidget* parent = nullptr);
+    // The quality section's switch is read from and written to settings.ini in settingsFolder (ending in a
+    // separator); an empty folder stands for the program folder.
+    explicit ReportPreview(ReportInput snapshot, QWidget* parent = nullptr, const QString& settingsFolder = QString());
     ~ReportPreview() override;
 
     const ReportDocument& document() const { return report; }
+    const ReportInput& snapshot() const { return input; }
     QPrintPreviewWidget* previewWidget() const { return preview; }
     QPrinter* printer() const { return printerDevice.get(); }
 
@@ -61,6 +66,8 @@ public:
     QAction* exportPdfAction = nullptr;
     QAction* exportPngAction = nullptr;
     QAction* exportSvgAction = nullptr;
+    // Checked while the quality section is printed; disabled for a snapshot without a quality table.
+    QAction* qualityAction = nullptr;
 
 private:
     QString text(const char16_t* russian, const char16_t* english) const;
@@ -70,7 +77,10 @@ private:
     void exportTo(ExportKind kind);
     void updatePageActions();
     QString defaultFileName(ExportKind kind);
+    void setQualityShown(bool shown);
 
+    ReportInput input;
+    QString settingsFolder;
     ReportDocument report;
     qint32 language;
     std::unique_ptr<QPrinter> printerDevice;
