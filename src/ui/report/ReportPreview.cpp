@@ -1,6 +1,5 @@
 #include "ReportPreview.h"
 
-#include "AppPaths.h"
 #include "QualitySettings.h"
 #include "ReportExport.h"
 #include "ReportLayout.h"
@@ -39,7 +38,7 @@ ReportPreview* ReportPreview::open(const ReportInput& snapshot, QWidget* parent,
 ReportPreview::ReportPreview(ReportInput snapshot, QWidget* parent, const QString& settingsFolder)
     : QWidget(parent, Qt::Window)
     , input(std::move(snapshot))
-    , settingsFolder(settingsFolder.isEmpty() ? AppPaths::GetPath(AppPaths::ProgramFolder) : settingsFolder)
+    , settingsFolder(settingsFolder.isEmpty() ? QualitySettings::folder() : settingsFolder)
     , language(input.figures.language)
     , printerDevice(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {

@@ -35,7 +35,7 @@ public:
                                const QString& settingsFolder = QString());
 
     // The quality section's switch is read from and written to settings.ini in settingsFolder (ending in a
-    // separator); an empty folder stands for the program folder.
+    // separator); an empty folder stands for the folder the quality keys are kept in.
     explicit ReportPreview(ReportInput snapshot, QWidget* parent = nullptr, const QString& settingsFolder = QString());
     ~ReportPreview() override;
 
