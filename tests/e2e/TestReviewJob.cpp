@@ -267,7 +267,7 @@ QList<QVariantMap> readErrors(const QString& path)
 }
 
 // Every cell's text of the workbook's first sheet, read back by an independent reader.
-QList<QStringList> readWorkbook(const QString& path)
+QList<QStringList> readWorkbook(const QString& path, int sheet = 0)
 {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(WORKBOOK_DUMP_SCRIPT), path});
@@ -277,7 +277,7 @@ QList<QStringList> readWorkbook(const QString& path)
                                 .object()
                                 .value(QStringLiteral("sheets"))
                                 .toArray()
-                                .at(0)
+                                .at(sheet)
                                 .toObject()
                                 .value(QStringLiteral("rows"))
                                 .toArray();
@@ -673,7 +673,8 @@ void TestReviewJob::wholeReviewJob()
          {documentTitle, QStringLiteral("Editor\u2019s Report"), QStringLiteral("Size of reviewed text [chars]: 5000"),
           QStringLiteral("Time spent: 0 hours 0 minutes"), QStringLiteral("Solid work overall"),
           QStringLiteral("Der übersetzte Satz"), QStringLiteral("Der korrigierte Satz"),
-          QStringLiteral("Ein zweiter Fehler"), QStringLiteral("Wrong term")})
+          QStringLiteral("Ein zweiter Fehler"), QStringLiteral("Wrong term"), QStringLiteral("Quality score"),
+          QStringLiteral("Verdict"), QStringLiteral("Fail")})
         QVERIFY2(pdfText.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + pdfText));
     QVERIFY(X11TestTools::requestClose(preview));
     QTRY_COMPARE_WITH_TIMEOUT(X11TestTools::waitForWindow(previewTitle, 0), 0ul, deadlineMs);
@@ -689,6 +690,11 @@ void TestReviewJob::wholeReviewJob()
         cells,
         {QStringLiteral("Der übersetzte Satz"), QStringLiteral("Der korrigierte Satz"), QStringLiteral("Wrong term")}));
     QVERIFY(workbookHasRow(cells, {QStringLiteral("Ein zweiter Fehler")}));
+    // A major and a critical error over 5000 characters: 30 points, 6 per 1,000.
+    const QList<QStringList> quality = readWorkbook(workbook + QStringLiteral(".xls"), 1);
+    QVERIFY(workbookHasRow(quality, {QStringLiteral("Penalty points"), QStringLiteral("30")}));
+    QVERIFY(workbookHasRow(quality, {QStringLiteral("Points per 1,000 characters"), QStringLiteral("6")}));
+    QVERIFY(workbookHasRow(quality, {QStringLiteral("Verdict"), QStringLiteral("Fail")}));
 
     exitProgram(first, window);
     QCOMPARE(readBytes(program + QStringLiteral("settings.ini")), QByteArray("[Settings]\nLanguage=1\n"));

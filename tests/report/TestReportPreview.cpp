@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 QByteArray head(const QString& path, int bytes)
@@ -304,8 +305,13 @@ void TestReportPreview::qualitySwitchLaysOutAgain()
     const std::unique_ptr<ReportPreview> preview = openPreview(scored(language, rows), folder.path());
     QAction* quality = preview->qualityAction;
     QCOMPARE(preview->findChild<QAction*>(QStringLiteral("qualityAction")), quality);
-    QCOMPARE(quality->text(), language == 0 ? QStringLiteral("Оценка качества") : QStringLiteral("Quality score"));
-    QCOMPARE(quality->toolTip(), quality->text());
+    QCOMPARE(quality->text(), language == 0 ? QStringLiteral("Качество") : QStringLiteral("Quality"));
+    QCOMPARE(quality->toolTip(),
+             language == 0 ? QStringLiteral("Оценка качества в конце отчета")
+                           : QStringLiteral("Quality score at the end of the report"));
+    // The whole bar fits the window's usual width: no button hides behind the overflow arrow.
+    QVERIFY2(preview->findChild<QToolBar*>()->sizeHint().width() <= 920,
+             qPrintable(QString::number(preview->findChild<QToolBar*>()->sizeHint().width())));
     QVERIFY(quality->isCheckable() && quality->isEnabled());
     // No settings file: the section is printed.
     QVERIFY(quality->isChecked());

@@ -512,7 +512,7 @@ void TestAccessibility::reportToolbar()
     if (QAction* action = actions.value(control))
         widget = bar->widgetForAction(action);
     else if (control == QLatin1String("Export"))
-        widget = bar->findChildren<QToolButton*>().constLast();
+        widget = bar->findChild<QToolButton*>(QStringLiteral("exportButton"));
     else
         widget = bar->findChildren<QLabel*>().value(0);
     QVERIFY(widget);

@@ -110,16 +110,6 @@ ReportPreview::ReportPreview(ReportInput snapshot, QWidget* parent, const QStrin
                                 });
     toolBar->addSeparator();
 
-    const QString qualityText = text(u"Оценка качества", u"Quality score");
-    qualityAction = toolBar->addAction(qualityText);
-    qualityAction->setObjectName(QStringLiteral("qualityAction"));
-    qualityAction->setToolTip(qualityText);
-    qualityAction->setCheckable(true);
-    qualityAction->setChecked(qualityShown);
-    qualityAction->setEnabled(input.quality.has_value());
-    connect(qualityAction, &QAction::toggled, this, &ReportPreview::setQualityShown);
-    toolBar->addSeparator();
-
     // The three export formats behind one button, as one "Export" entry.
     auto* exportMenu = new QMenu(this);
     exportPdfAction = exportMenu->addAction(text(u"Экспорт в PDF...", u"Export to PDF..."));
@@ -132,7 +122,20 @@ ReportPreview::ReportPreview(ReportInput snapshot, QWidget* parent, const QStrin
     exportButton->setText(text(u"Экспорт", u"Export"));
     exportButton->setMenu(exportMenu);
     exportButton->setPopupMode(QToolButton::InstantPopup);
+    exportButton->setObjectName(QStringLiteral("exportButton"));
     toolBar->addWidget(exportButton);
+    toolBar->addSeparator();
+
+    // Whether the report ends with the quality score.
+    // A short word, so the bar still fits a window of page width.
+    qualityAction = toolBar->addAction(text(u"Качество", u"Quality"));
+    qualityAction->setObjectName(QStringLiteral("qualityAction"));
+    qualityAction->setToolTip(text(u"Оценка качества в конце отчета", u"Quality score at the end of the report"));
+    qualityAction->setCheckable(true);
+    qualityAction->setChecked(qualityShown);
+    qualityAction->setEnabled(input.quality.has_value());
+    connect(qualityAction, &QAction::toggled, this, &ReportPreview::setQualityShown);
+
     // The bar's overflow button, shown when the window is narrower than the bar, is an arrow without words.
     if (auto* more = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
         more->setAccessibleName(text(u"Другие команды", u"More commands"));
