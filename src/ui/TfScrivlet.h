@@ -49,8 +49,6 @@ public:
     JobTracker& tracker() { return *job; }
     QString GetPath(int mode) const;
     void Localize(qint32 lang);
-    // How errors weigh and what passes, read from settings.ini with the language.
-    const QualitySettings& qualitySettings() const { return quality; }
     // The quality of the error list against the planned size, by the current settings.
     QualityScore qualityScore() const;
     // The decimal point the figures are shown with.
@@ -180,6 +178,7 @@ private:
     bool trayIsStatusNotifier = false;
     bool shown = false;
     bool closed = false;
+    // How errors weigh and what passes, read from settings.ini with the language.
     QualitySettings quality;
     bool qualityPending = false;
     qint32 qualitySize = -1;
