@@ -35,6 +35,8 @@ enum Record : quint16
     Pane = 0x0041,
     Selection = 0x001D,
     MergedCells = 0x00E5,
+    WsBool = 0x0081,
+    Setup = 0x00A1,
 };
 
 // Cell formats after the fifteen style formats and the default cell format the format requires.
@@ -469,6 +471,21 @@ void qualitySheet(WorkbookStream& body, WorkbookStrings& strings, const QualityT
         totalChars += c;
 
     bof(body, 0x0010);
+    // Printed on one A4 page: the table is a little wider than a portrait page at full size.
+    simple(body, WsBool, 0x05C1); // the default flags and fit to page
+    body.begin(Setup);
+    body.u16(9); // A4
+    body.u16(100); // scale, unused when fitting
+    body.u16(1); // first page number
+    body.u16(1); // one page wide
+    body.u16(1); // one page tall
+    body.u16(0x0002); // portrait; the settings are valid
+    body.u16(600);
+    body.u16(600);
+    body.f64(0.5); // header and footer margins in inches
+    body.f64(0.5);
+    body.u16(1); // copies
+    body.end();
     for (int c = 0; c < columns; ++c)
         colInfo(body, quint16(c), quint16(std::lround(chars[c] * 256)));
     dimensions(body, qualityRows(table), lastColumn);
