@@ -9,14 +9,14 @@ namespace {
 // The severities from the lightest to the heaviest, as scorecards list them.
 constexpr std::array<int, QualitySettings::severityCount> severityOrder{1, 4, 3, 2};
 
-QString tr(qint32 language, const char16_t* russian, const char16_t* english)
+QString byLanguage(qint32 language, const char16_t* russian, const char16_t* english)
 {
     return QString::fromUtf16(language == 0 ? russian : english);
 }
 
 QString sizeNotDefined(qint32 language)
 {
-    return tr(language, u"Не задан размер редактируемого текста", u"Reviewed text size is not defined");
+    return byLanguage(language, u"Не задан размер редактируемого текста", u"Reviewed text size is not defined");
 }
 
 int catalogueId(const QVariant& value, int catalogueSize)
@@ -91,21 +91,21 @@ QString QualityScore::pointsText(qint64 points, qint32 language)
 
 QString QualityScore::line(qint32 language, const QString& decimalPoint) const
 {
-    QString text = tr(language, u"Качество: ", u"Quality: ") + pointsText(points, language);
+    QString text = byLanguage(language, u"Качество: ", u"Quality: ") + pointsText(points, language);
     if (!hundredths)
         return text + QStringLiteral(". ") + sizeNotDefined(language);
     text += QStringLiteral(", ") + hundredthsText(*hundredths, decimalPoint)
-        + tr(language, u" на 1000 знаков, ", u" per 1,000 characters, ");
-    return text + (*pass() ? tr(language, u"принято", u"pass") : tr(language, u"не принято", u"fail"));
+        + byLanguage(language, u" на 1000 знаков, ", u" per 1,000 characters, ");
+    return text + (*pass() ? byLanguage(language, u"принято", u"pass") : byLanguage(language, u"не принято", u"fail"));
 }
 
 QualityTable QualityScore::table(qint32 language, const QString& decimalPoint) const
 {
     QualityTable table;
-    table.title = tr(language, u"Оценка качества", u"Quality score");
-    table.cornerCaption = tr(language, u"Тип ошибки / Серьезность", u"Type of error / Severity");
-    const QString total = tr(language, u"Итого", u"Total");
-    const QString notSet = tr(language, u"Не указано", u"Not set");
+    table.title = byLanguage(language, u"Оценка качества", u"Quality score");
+    table.cornerCaption = byLanguage(language, u"Тип ошибки / Серьезность", u"Type of error / Severity");
+    const QString total = byLanguage(language, u"Итого", u"Total");
+    const QString notSet = byLanguage(language, u"Не указано", u"Not set");
     const QStringList& typeNames = language == 0 ? Tdm::typeErrRus() : Tdm::typeErrEng();
     const QStringList& severityNames = language == 0 ? Tdm::severityRus() : Tdm::severityEng();
 
@@ -146,8 +146,8 @@ QualityTable QualityScore::table(qint32 language, const QString& decimalPoint) c
     table.rowCaptions.append(total);
     table.counts.append(columnTotals);
 
-    table.weightCaption = tr(language, u"Вес", u"Weight");
-    table.pointsCaption = tr(language, u"Штрафные баллы", u"Penalty points");
+    table.weightCaption = byLanguage(language, u"Вес", u"Weight");
+    table.pointsCaption = byLanguage(language, u"Штрафные баллы", u"Penalty points");
     for (int c = 0; c < columns.size(); ++c) {
         const qint64 weight = settings.weight(columns[c]);
         table.weights.append(weight);
@@ -158,22 +158,23 @@ QualityTable QualityScore::table(qint32 language, const QString& decimalPoint) c
     const auto figure = [&table](const QString& caption, const QString& text, std::optional<double> number) {
         table.figures.append(QualityFigure{caption, text, number});
     };
-    figure(tr(language, u"Ошибок", u"Errors"), QString::number(errors), errors);
+    figure(byLanguage(language, u"Ошибок", u"Errors"), QString::number(errors), errors);
     figure(table.pointsCaption, QString::number(points), double(points));
     if (size > 0)
-        figure(tr(language, u"Размер текста, знаков", u"Text size, characters"), QString::number(size), size);
+        figure(byLanguage(language, u"Размер текста, знаков", u"Text size, characters"), QString::number(size), size);
     else
-        figure(tr(language, u"Размер текста, знаков", u"Text size, characters"), sizeNotDefined(language), {});
-    const QString scoreCaption = tr(language, u"Баллов на 1000 знаков", u"Points per 1,000 characters");
+        figure(byLanguage(language, u"Размер текста, знаков", u"Text size, characters"), sizeNotDefined(language), {});
+    const QString scoreCaption = byLanguage(language, u"Баллов на 1000 знаков", u"Points per 1,000 characters");
     if (hundredths)
         figure(scoreCaption, hundredthsText(*hundredths, decimalPoint), double(*hundredths) / 100);
     else
         figure(scoreCaption, sizeNotDefined(language), {});
-    figure(tr(language, u"Порог приемки на 1000 знаков", u"Pass mark per 1,000 characters"),
+    figure(byLanguage(language, u"Порог приемки на 1000 знаков", u"Pass mark per 1,000 characters"),
            hundredthsText(settings.passMark, decimalPoint), double(settings.passMark) / 100);
-    const QString verdictCaption = tr(language, u"Итог", u"Verdict");
+    const QString verdictCaption = byLanguage(language, u"Итог", u"Verdict");
     if (const std::optional<bool> passed = pass())
-        figure(verdictCaption, *passed ? tr(language, u"Принято", u"Pass") : tr(language, u"Не принято", u"Fail"), {});
+        figure(verdictCaption,
+               *passed ? byLanguage(language, u"Принято", u"Pass") : byLanguage(language, u"Не принято", u"Fail"), {});
     else
         figure(verdictCaption, sizeNotDefined(language), {});
     return table;

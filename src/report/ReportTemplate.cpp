@@ -5,20 +5,30 @@
 namespace {
 using T = ReportTemplate;
 
-T::Object memo(const char* name, qreal left, qreal top, qreal width, qreal height, const char* variable,
-               qreal pointSize, bool bold, bool centred, T::Growth growth, T::Shift shift, bool framed = false)
+// A text object whose name is its variable, as the generated quality cells are.
+T::Object memo(const QString& variable, QRectF rect, qreal pointSize, bool bold, bool centred, T::Growth growth,
+               T::Shift shift, bool framed = false)
 {
     T::Object object;
-    object.name = QString::fromLatin1(name);
-    object.rect = QRectF(left, top, width, height);
+    object.name = variable;
+    object.rect = rect;
     object.content = T::Content::Variable;
-    object.variable = QString::fromLatin1(variable);
+    object.variable = variable;
     object.pointSize = pointSize;
     object.bold = bold;
     object.centred = centred;
     object.framed = framed;
     object.growth = growth;
     object.shift = shift;
+    return object;
+}
+
+T::Object memo(const char* name, qreal left, qreal top, qreal width, qreal height, const char* variable,
+               qreal pointSize, bool bold, bool centred, T::Growth growth, T::Shift shift, bool framed = false)
+{
+    T::Object object = memo(QString::fromLatin1(variable), QRectF(left, top, width, height), pointSize, bold, centred,
+                            growth, shift, framed);
+    object.name = QString::fromLatin1(name);
     return object;
 }
 
@@ -140,18 +150,8 @@ ReportTemplate::Band ReportTemplate::qualitySummary(const QualityTable& table)
     Band band{QStringLiteral("QualitySummary"), BandKind::Summary, 0, true, {}};
     const auto add
         = [&band](const QString& variable, QRectF rect, qreal pointSize, bool bold, bool centred, bool framed) {
-              Object object;
-              object.name = variable;
-              object.rect = rect;
-              object.content = Content::Variable;
-              object.variable = variable;
-              object.pointSize = pointSize;
-              object.bold = bold;
-              object.centred = centred;
-              object.framed = framed;
-              object.growth = Growth::RowHeight;
-              object.shift = Shift::WhenOverlapped;
-              band.objects.append(object);
+              band.objects.append(
+                  memo(variable, rect, pointSize, bold, centred, Growth::RowHeight, Shift::WhenOverlapped, framed));
           };
 
     add(QStringLiteral("QualityTitle"), QRectF(0, titleTop, width, 5), 8, true, true, false);

@@ -126,8 +126,7 @@ ReportPreview::ReportPreview(ReportInput snapshot, QWidget* parent, const QStrin
     toolBar->addWidget(exportButton);
     toolBar->addSeparator();
 
-    // Whether the report ends with the quality score.
-    // A short word, so the bar still fits a window of page width.
+    // Whether the report ends with the quality score; a short word, so the bar still fits a page-wide window.
     qualityAction = toolBar->addAction(text(u"Качество", u"Quality"));
     qualityAction->setObjectName(QStringLiteral("qualityAction"));
     qualityAction->setToolTip(text(u"Оценка качества в конце отчета", u"Quality score at the end of the report"));
