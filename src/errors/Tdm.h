@@ -11,7 +11,9 @@ class Tdm : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int textSize = 2000;
+    // The most an Excel cell holds: a passage as long as that stays whole in the list, the file, the workbook
+    // and the report.
+    static constexpr int textSize = 32767;
     static constexpr int nameSize = 50;
 
     explicit Tdm(QObject* parent = nullptr);

@@ -135,6 +135,8 @@ void JobStore::apply(const StateRecord& record)
     job.cnt = record.cnt;
     job.prevpress = record.prevpress;
     job.docSelected = record.docSelected;
+    // The window itself is not stored: the document is found again by its title.
+    job.docWindow = 0;
     job.isRunning = record.isRunning;
     job.isPaused = record.isPaused;
     job.isFinished = record.isFinished;
@@ -160,11 +162,12 @@ void JobStore::apply(const StateRecord& record)
     // The working time at the moment of saving (wrapping, as a damaged file may hold anything).
     job.lTimeSec = static_cast<qint32>(static_cast<quint32>(job.currSec) - static_cast<quint32>(job.pauseSec));
     if (job.isPaused) {
-        const double now = Clock::Now();
-        // Wrapping arithmetic: a damaged file must not overflow the sum.
-        job.pauseSec = static_cast<qint32>(static_cast<quint32>(job.pauseSec)
-                                           + static_cast<quint32>(JobTime::TimeToSec(now - job.pauseTime)));
-        job.pauseTime = now;
+        const Clock::Moment now = Clock::moment();
+        // The whole time since the pause began, however many days; wrapping arithmetic, as a damaged file
+        // must not overflow the sum.
+        const qint32 since = JobTime::SpanSec(Clock::instantOf(job.pauseTime), now.instant);
+        job.pauseSec = static_cast<qint32>(static_cast<quint32>(job.pauseSec) + static_cast<quint32>(since));
+        job.pauseTime = now.local;
         job.isContinue = true;
         trace(QStringLiteral("value"), QStringLiteral("pauseSec"), job.pauseSec);
     }

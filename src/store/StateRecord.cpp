@@ -96,6 +96,11 @@ QByteArray StateRecord::encode(const StateRecord& record)
         qToLittleEndian(static_cast<quint16>(record.titleUtf8.size()), data.data() + Reserved + 4);
         std::memcpy(data.data() + Reserved + 6, record.titleUtf8.constData(),
                     static_cast<size_t>(record.titleUtf8.size()));
+        if (record.titleCodePage > 0 && record.titleCodePage <= 0xffff) {
+            const int at = Reserved + 6 + static_cast<int>(record.titleUtf8.size());
+            std::memcpy(data.data() + at, codePageTag, sizeof codePageTag);
+            qToLittleEndian(static_cast<quint16>(record.titleCodePage), data.data() + at + 2);
+        }
     }
     putInt(data, Language, record.language);
     putInt(data, Mincnt, record.mincnt);
@@ -134,8 +139,12 @@ std::optional<StateRecord> StateRecord::decode(const QByteArray& data)
     record.inactivesec = getInt(data, Inactivesec);
     if (data.mid(Reserved, sizeof utf8Tag) == QByteArrayView(utf8Tag, sizeof utf8Tag)) {
         const int length = static_cast<int>(getBytes(data, Reserved + 4, 2));
-        if (length <= utf8Room)
+        if (length <= utf8Room) {
             record.titleUtf8 = data.mid(Reserved + 6, length);
+            const int at = Reserved + 6 + length;
+            if (data.mid(at, sizeof codePageTag) == QByteArrayView(codePageTag, sizeof codePageTag))
+                record.titleCodePage = static_cast<int>(getBytes(data, at + 2, 2));
+        }
     }
     record.language = getInt(data, Language);
     record.mincnt = getInt(data, Mincnt);
@@ -161,6 +170,7 @@ void StateRecord::setTitle(const QString& text, const AnsiCodePage& codePage)
     std::tie(title, titleTail) = ansiTitle(text, codePage);
     // The copy holds what the two texts can: the same 265 characters.
     titleUtf8 = text.left(titleCharacters).toUtf8();
+    titleCodePage = codePage.codePage();
 }
 
 QString StateRecord::titleText(const AnsiCodePage& codePage) const
@@ -168,9 +178,13 @@ QString StateRecord::titleText(const AnsiCodePage& codePage) const
     if (!titleUtf8.isEmpty()) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString copy = decoder.decode(titleUtf8);
+        // The ANSI texts were written in the page the file names, which a job saved under another locale does
+        // not share with this one; an unknown number is damage.
+        const AnsiCodePage saved(titleCodePage != 0 ? titleCodePage : codePage.codePage());
+        const bool knownPage = titleCodePage == 0 || saved.codePage() == titleCodePage;
         // Only a copy that is whole and says what the ANSI texts say: anything else is damage or another writer.
-        if (!decoder.hasError() && copy.size() <= titleCharacters
-            && ansiTitle(copy, codePage) == std::pair(title, titleTail))
+        if (!decoder.hasError() && knownPage && copy.size() <= titleCharacters
+            && ansiTitle(copy, saved) == std::pair(title, titleTail))
             return copy;
     }
     return codePage.decode(title + titleTail);

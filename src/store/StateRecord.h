@@ -40,7 +40,8 @@ struct StateRecord
         PauseSec = 328,
         CurrSec = 332,
         Inactivesec = 336,
-        // The reserved area; it carries the title's UTF-8 copy: tag, 2-byte length, bytes.
+        // The reserved area; it carries the title's UTF-8 copy: tag, 2-byte length, bytes; then the tag "CP"
+        // and the 2-byte number of the code page the ANSI texts were written in (absent in older files).
         Reserved = 340,
         ReservedSize = 2816,
         Language = 3156,
@@ -50,11 +51,13 @@ struct StateRecord
         Chart = 3172,
     };
     static constexpr char utf8Tag[4] = {'U', 'T', 'F', '8'};
-    static constexpr int utf8Room = ReservedSize - 6;
+    static constexpr char codePageTag[2] = {'C', 'P'};
+    static constexpr int utf8Room = ReservedSize - 6 - 4;
 
     QByteArray title; // ANSI bytes, at most 255
     QByteArray titleTail; // ANSI bytes, at most 10
     QByteArray titleUtf8; // the copy; empty when the file has none
+    int titleCodePage = 0; // the page of the ANSI texts beside the copy; 0 when the file does not say
     qint32 cnt = 0;
     qint32 prevpress = 0;
     bool docSelected = false;
@@ -84,7 +87,8 @@ struct StateRecord
     // The title in both forms: the first 255 characters and the next 10 in the code page, and the same
     // 265 characters as UTF-8.
     void setTitle(const QString& text, const AnsiCodePage& codePage);
-    // The UTF-8 copy when it is sound and matches the ANSI texts, else the ANSI texts decoded.
+    // The UTF-8 copy when it is sound and matches the ANSI texts in the code page they were saved in (the
+    // given one when the file does not say), else the ANSI texts decoded in the given page.
     QString titleText(const AnsiCodePage& codePage) const;
     // The ANSI fields a title would be stored as.
     static std::pair<QByteArray, QByteArray> ansiTitle(const QString& text, const AnsiCodePage& codePage);

@@ -9,6 +9,7 @@ constexpr double msPerDay = 86400000.0;
 } // namespace
 
 std::function<double()> Clock::source;
+std::function<qint64()> Clock::instantSource;
 std::function<qint64()> Clock::awakeSource;
 std::function<qint64()> Clock::bootSource;
 
@@ -38,19 +39,60 @@ void Clock::setSleepSources(std::function<qint64()> awake, std::function<qint64(
     bootSource = std::move(boot);
 }
 
+namespace {
+// 1 January 1970 as an OLE date.
+constexpr double unixEpochDays = 25569.0;
+
+// A local date taken for UTC: the instants of a clock that knows no time zone.
+qint64 zonelessInstant(double date)
+{
+    const long double ms = (static_cast<long double>(date) - unixEpochDays) * static_cast<long double>(msPerDay);
+    if (!std::isfinite(ms) || std::fabs(ms) > 9.0e18L)
+        return 0;
+    return std::llrintl(ms);
+}
+} // namespace
+
 double Clock::Now()
 {
-    return source ? source() : toOleDate(QDateTime::currentDateTime());
+    return moment().local;
+}
+
+Clock::Moment Clock::moment()
+{
+    if (source) {
+        const double local = source();
+        return {local, zonelessInstant(local)};
+    }
+    const qint64 instant = instantSource ? instantSource() : QDateTime::currentMSecsSinceEpoch();
+    return {toOleDate(QDateTime::fromMSecsSinceEpoch(instant)), instant};
+}
+
+qint64 Clock::instantOf(double localDate)
+{
+    if (source)
+        return zonelessInstant(localDate);
+    if (!std::isfinite(localDate) || std::fabs(localDate) > 3.0e6)
+        return zonelessInstant(0);
+    return fromOleDate(localDate).toMSecsSinceEpoch();
 }
 
 void Clock::setSource(std::function<double()> newSource)
 {
     source = std::move(newSource);
+    instantSource = nullptr;
+}
+
+void Clock::setInstantSource(std::function<qint64()> newSource)
+{
+    instantSource = std::move(newSource);
+    source = nullptr;
 }
 
 void Clock::resetSource()
 {
     source = nullptr;
+    instantSource = nullptr;
     awakeSource = nullptr;
     bootSource = nullptr;
 }
@@ -63,7 +105,17 @@ double Clock::toOleDate(const QDateTime& local)
 
 QDateTime Clock::fromOleDate(double date)
 {
-    const double days = std::floor(date);
-    const qint64 ms = std::llround((date - days) * msPerDay);
-    return QDateTime(oleEpoch.addDays(static_cast<qint64>(days)), QTime(0, 0)).addMSecs(ms);
+    double days = std::floor(date);
+    qint64 ms = std::llround((date - days) * msPerDay);
+    if (ms >= static_cast<qint64>(msPerDay)) {
+        days += 1;
+        ms -= static_cast<qint64>(msPerDay);
+    }
+    const QDate day = oleEpoch.addDays(static_cast<qint64>(days));
+    // The time of day as the wall clock shows it, also on a day that has 23 or 25 hours.
+    const QDateTime local(day, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    if (local.isValid())
+        return local;
+    // A time the clocks skipped (a damaged or foreign date): counted on from midnight.
+    return QDateTime(day, QTime(0, 0)).addMSecs(ms);
 }

@@ -8,8 +8,9 @@ class JobHost
 public:
     virtual ~JobHost() = default;
 
-    // The set-up dialogs; each returns true when confirmed and then hands back its value.
-    virtual bool chooseDocument(QString& title) = 0;
+    // The set-up dialogs; each returns true when confirmed and then hands back its value. The chooser hands
+    // back the chosen window's title and native id (0 when the window system has none).
+    virtual bool chooseDocument(QString& title, quint64& window) = 0;
     virtual bool enterSize(qint32& planCnt) = 0;
     virtual bool enterTime(double& planTime) = 0;
 

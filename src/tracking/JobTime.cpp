@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 constexpr qint64 msPerDay = 86400000;
@@ -31,6 +32,15 @@ namespace JobTime {
 qint32 TimeToSec(double date)
 {
     return static_cast<qint32>(timeOfDayMs(date) / 1000);
+}
+
+qint32 SpanSec(qint64 fromMs, qint64 toMs)
+{
+    // Damaged or far-apart values must not overflow: the difference is taken on unsigned 64 bits.
+    if (toMs <= fromMs)
+        return 0;
+    const quint64 ms = static_cast<quint64>(toMs) - static_cast<quint64>(fromMs);
+    return static_cast<qint32>(qMin<quint64>(ms / 1000, std::numeric_limits<qint32>::max()));
 }
 
 QString SecToTime(qint32 sec, qint32 language)

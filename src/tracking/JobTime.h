@@ -2,13 +2,16 @@
 
 #include <QString>
 
-// The time helpers of a job. Spans are differences of OLE dates; only the time of day counts, so a
-// span of a day or more wraps.
+// The time helpers of a job.
 namespace JobTime {
 
-// Whole seconds of the time of day of a date-time (milliseconds rounded first, ties to even).
+// Whole seconds of the time of day of a date-time (milliseconds rounded first, ties to even): for the time
+// limit, which is a time of day.
 qint32 TimeToSec(double date);
-// "h hours m minutes" / "h часов m минут"; any language other than 0 is English.
+// Whole seconds from one instant (milliseconds) to a later one, however many days lie between; a negative
+// span (the clock set back) is 0.
+qint32 SpanSec(qint64 fromMs, qint64 toMs);
+// "h hours m minutes" / "h часов m минут", hours beyond 24 as they are; any language other than 0 is English.
 QString SecToTime(qint32 sec, qint32 language);
 // Hours and minutes of the time of day, in the same two forms.
 QString TimeToStr(double date, qint32 language);

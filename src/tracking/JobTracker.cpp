@@ -11,6 +11,7 @@
 
 #include <exception>
 
+using JobTime::SpanSec;
 using JobTime::TimeToSec;
 
 namespace {
@@ -82,9 +83,29 @@ void JobTracker::InitFlags()
     Q_EMIT labelsChanged();
 }
 
+double JobTracker::stamp(Clock::Moment& kept, const Clock::Moment& now)
+{
+    kept = now;
+    return now.local;
+}
+
+qint64 JobTracker::instantOf(const Clock::Moment& kept, double local)
+{
+    return kept.local == local ? kept.instant : Clock::instantOf(local);
+}
+
+void JobTracker::measure(const Clock::Moment& at)
+{
+    job.currSec = SpanSec(instantOf(started, job.startTime), at.instant);
+    job.lTimeSec = job.currSec - job.pauseSec;
+}
+
 void JobTracker::UpdateInfo(bool afterstate)
 {
-    job.currSec = TimeToSec(Clock::Now() - job.startTime);
+    // Only the running clock moves the figures: a paused or stopped job keeps those it was left with, so its
+    // report says the same whenever it is made.
+    if (job.isRunning)
+        job.currSec = SpanSec(instantOf(started, job.startTime), Clock::moment().instant);
     values.lPlanEditCnt = QString::number(job.planCnt);
     values.lPlanTime = JobTime::TimeToStr(job.planTime, job.language);
     values.lTime = JobTime::SecToTime(job.lTimeSec, job.language);
@@ -94,8 +115,9 @@ void JobTracker::UpdateInfo(bool afterstate)
     Q_EMIT labelsChanged();
 
     if (!afterstate) {
-        const qint32 minute = (job.currSec - job.pauseSec) / 60;
-        if (minute != job.tekmin) {
+        // A clock set back does not take the chart back to minutes it already has.
+        const qint32 minute = qMax(0, job.currSec - job.pauseSec) / 60;
+        if (minute > job.tekmin) {
             job.tekmin = minute;
             points.append(job.mincnt);
             Q_EMIT pointAppended(static_cast<int>(points.size() - 1), job.mincnt);
@@ -111,8 +133,10 @@ void JobTracker::UpdateInfo(bool afterstate)
 void JobTracker::aSelectDocumentExecute()
 {
     QString title;
-    if (!host.chooseDocument(title))
+    quint64 window = 0;
+    if (!host.chooseDocument(title, window))
         return;
+    job.docWindow = window;
     job.isContinue = false;
     job.docSelected = true;
     job.planCnt = 0;
@@ -124,7 +148,7 @@ void JobTracker::aSelectDocumentExecute()
     job.mincnt = 0;
     clearSeries();
     InitFlags();
-    job.startTime = Clock::Now();
+    job.startTime = stamp(started, Clock::moment());
     host.clearErrors();
     host.localize();
 }
@@ -151,18 +175,19 @@ void JobTracker::aStartExecute()
         return;
     }
     job.isContinue = true;
+    const Clock::Moment now = Clock::moment();
     if (!job.isPaused) {
         InitFlags();
-        job.startTime = Clock::Now();
+        job.startTime = stamp(started, now);
         job.is15Min = false;
     } else {
-        job.pauseSec += TimeToSec(Clock::Now() - job.pauseTime);
+        job.pauseSec += SpanSec(instantOf(paused, job.pauseTime), now.instant);
         host.saveState();
     }
     job.isPaused = false;
     job.isRunning = true;
     job.isComplete = false;
-    job.lastActionTime = Clock::Now();
+    job.lastActionTime = stamp(lastAction, now);
     host.sendToTray();
     balloon = QStringLiteral("Scrivlet");
     host.showBalloon(
@@ -174,10 +199,14 @@ void JobTracker::aPauseExecute()
 {
     try {
         hooks.StopHooks();
+        const Clock::Moment now = Clock::moment();
+        // The figures stay where the pause leaves them.
+        if (job.isRunning)
+            measure(now);
         job.isContinue = true;
         job.isRunning = false;
         job.isPaused = true;
-        job.pauseTime = Clock::Now();
+        job.pauseTime = stamp(paused, now);
         balloon = QStringLiteral("Scrivlet");
         host.showBalloon(balloon,
                          byLanguage(job.language, QStringLiteral("Таймер остановлен"),
@@ -192,6 +221,9 @@ void JobTracker::aStopExecute()
 {
     hooks.StopHooks();
     try {
+        // The figures stay where the stop leaves them; a paused job keeps those of its pause.
+        if (job.isRunning)
+            measure(Clock::moment());
         job.isContinue = false;
         job.isRunning = false;
         job.isComplete = true;
@@ -250,8 +282,7 @@ void JobTracker::Timer1Timer()
 
 void JobTracker::runTick()
 {
-    const QString title = windows.foregroundTitle();
-    job.docActive = title == values.lApplicationName;
+    job.docActive = isDocument(windows.foregroundWindow());
     values.lCnt = QString::number(job.cnt);
     values.lPlanEditCnt = QString::number(job.planCnt);
     values.lPlanTime = JobTime::TimeToStr(job.planTime, job.language);
@@ -261,26 +292,30 @@ void JobTracker::runTick()
     if (!job.isRunning)
         return;
 
+    const Clock::Moment now = Clock::moment();
     // Time asleep is pause, not work: the pause starts when the computer went to sleep.
     if (sleptNs >= minSleepNs) {
-        holdJob(Clock::Now() - static_cast<double>(sleptNs) / 86400e9);
+        holdJob({now.local - static_cast<double>(sleptNs) / 86400e9, now.instant - sleptNs / 1000000});
         return;
     }
 
-    job.currSec = TimeToSec(Clock::Now() - job.startTime);
-    job.lTimeSec = job.currSec - job.pauseSec;
+    measure(now);
 
-    if (planSec - job.lTimeSec == warningSeconds && !job.is15Min) {
+    // Any tick within the last fifteen minutes gives the warning: a late tick must not skip it. A limit
+    // shorter than fifteen minutes has none.
+    const qint32 remaining = planSec - job.lTimeSec;
+    if (planSec >= warningSeconds && remaining > 0 && remaining <= warningSeconds && !job.is15Min) {
         const QString text
             = byLanguage(job.language, QStringLiteral("Осталось 15 минут."), QStringLiteral("15 minutes left."));
         announce(text);
         host.setNotice(text, warningWidth);
         host.saveState();
         host.bringBack();
+        // Given once: the ticks that run while it is open are past fifteen minutes too.
+        job.is15Min = true;
         // Not shown when already open (the open one took the text), or closing: the tick ends here.
         if (!host.execNotice() || closed)
             return;
-        job.is15Min = true;
     }
 
     if (planSec != 0 && job.currSec - job.pauseSec >= planSec) {
@@ -292,21 +327,37 @@ void JobTracker::runTick()
         host.bringBack();
         if (!host.execNotice() || closed)
             return;
-    } else if (TimeToSec(Clock::Now() - job.lastActionTime) <= idleSeconds) {
+    } else if (SpanSec(instantOf(lastAction, job.lastActionTime), Clock::moment().instant) <= idleSeconds) {
         UpdateInfo(false);
-    } else if (!holdJob(Clock::Now())) {
+    } else if (!holdJob(Clock::moment())) {
         return;
     }
 
-    if (TimeToSec(Clock::Now() - job.lastActionTime) > idleSeconds)
+    if (SpanSec(instantOf(lastAction, job.lastActionTime), Clock::moment().instant) > idleSeconds)
         host.saveState();
 }
 
-bool JobTracker::holdJob(double pausedAt)
+bool JobTracker::isDocument(const WindowSystem::Window& front)
+{
+    // The chosen window counts whatever its title has become (an editor marks unsaved changes there).
+    if (job.docWindow != 0 && front.id == job.docWindow)
+        return true;
+    if (front.title != values.lApplicationName)
+        return false;
+    if (!job.docSelected || front.id == 0)
+        return true;
+    // The exact title finds the document again: after a restart, or when its window was closed and reopened.
+    if (job.docWindow == 0 || !windows.windowExists(job.docWindow)) {
+        job.docWindow = front.id;
+        return true;
+    }
+    return false;
+}
+
+bool JobTracker::holdJob(const Clock::Moment& pausedAt)
 {
     balloon = QStringLiteral("Scrivlet");
-    job.currSec = TimeToSec(pausedAt - job.startTime);
-    job.lTimeSec = job.currSec - job.pauseSec;
+    measure(pausedAt);
     const QString text = byLanguage(job.language, QStringLiteral("Учет времени приостановлен. Текущее значение: "),
                                     QStringLiteral("Time tracking is on hold. Time elapsed: "))
         + JobTime::SecToTime(job.currSec - job.pauseSec, job.language);
@@ -314,7 +365,7 @@ bool JobTracker::holdJob(double pausedAt)
     job.isRunning = false;
     job.isPaused = true;
     hooks.StopHooks();
-    job.pauseTime = pausedAt;
+    job.pauseTime = stamp(paused, pausedAt);
     host.setNotice(text, idleWidth);
     host.bringBack();
     host.saveState();
@@ -346,17 +397,17 @@ void JobTracker::hookKey(quint32 wParam, quint32 lParam)
     }
     ++job.cnt;
     ++job.mincnt;
-    job.lastActionTime = Clock::Now();
+    job.lastActionTime = stamp(lastAction, Clock::moment());
 }
 
 void JobTracker::hookMouse()
 {
     if (activityGuard())
-        job.lastActionTime = Clock::Now();
+        job.lastActionTime = stamp(lastAction, Clock::moment());
 }
 
 void JobTracker::activity()
 {
     if (activityGuard())
-        job.lastActionTime = Clock::Now();
+        job.lastActionTime = stamp(lastAction, Clock::moment());
 }

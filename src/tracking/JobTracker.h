@@ -1,15 +1,16 @@
 #pragma once
 
 #include "ActionStates.h"
+#include "Clock.h"
 #include "JobState.h"
 #include "ValueLabels.h"
+#include "WindowSystem.h"
 
 #include <QList>
 #include <QObject>
 
 class InputHooks;
 class JobHost;
-class WindowSystem;
 
 // The main window's non-visual logic: the job state, its figures and chart, the job commands, the
 // once-a-second monitor and the input events. Runs on the UI thread only.
@@ -82,7 +83,15 @@ private:
     void runTick();
     // Pauses the running job as from the given moment, saves it and shows the notice; false when the tick
     // must end there.
-    bool holdJob(double pausedAt);
+    bool holdJob(const Clock::Moment& pausedAt);
+    // Whether the foreground window is the chosen document; finds a lost document again by its title.
+    bool isDocument(const WindowSystem::Window& front);
+    // A local date of the job taken from the clock, its instant kept beside it for the spans.
+    static double stamp(Clock::Moment& kept, const Clock::Moment& now);
+    // The instant of one of the job's dates: the one kept with it, else (a loaded date) the time zone's.
+    static qint64 instantOf(const Clock::Moment& kept, double local);
+    // currSec and lTimeSec of the running job at the given moment.
+    void measure(const Clock::Moment& at);
     // Nanoseconds the computer slept since the previous tick.
     qint64 sleptSinceLastTick();
 
@@ -98,4 +107,7 @@ private:
     bool closed = false;
     qint64 lastAwakeNs = -1;
     qint64 lastBootNs = -1;
+    Clock::Moment started;
+    Clock::Moment paused;
+    Clock::Moment lastAction;
 };

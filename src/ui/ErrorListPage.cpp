@@ -12,6 +12,7 @@
 #include "dialogs/StandardMessage.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -159,7 +160,8 @@ void ErrorListPage::Button9Click()
             SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
             SaveDialog1->setFileMode(QFileDialog::AnyFile);
             SaveDialog1->setNameFilter(QStringLiteral("Microsoft Excel (*.xls)"));
-            // The name gets ".xls" in any case, so the dialog neither adds one nor asks before replacing.
+            // The name may still get ".xls", so the question about replacing a file is asked below, once,
+            // about the file that will be written.
             SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
         }
         if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
@@ -168,7 +170,14 @@ void ErrorListPage::Button9Click()
     }
     if (name.isEmpty())
         return;
-    const QString path = name + QStringLiteral(".xls");
+    // "Review.xls" chosen again is that file, not "Review.xls.xls" beside a stale one.
+    const QString extension = QStringLiteral(".xls");
+    const QString path = name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
+    if (QFileInfo::exists(path)
+        && !StandardMessage::ask(language() == 0 ? QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(path)
+                                                 : QStringLiteral("The file \"%1\" already exists. Replace it?").arg(path),
+                                 window()))
+        return;
     const QString sheetName = LanguageCatalogue::text(QStringLiteral("cxTabSheet2"), textLanguage)
                                   .value_or(LanguageCatalogue::design(QStringLiteral("cxTabSheet2")));
     const WorkbookSheet sheet = gridModel->sheet(viewBand->text(), sheetName);

@@ -717,7 +717,7 @@ void TfScrivlet::applyTexts(qint32 lang)
     }
 }
 
-bool TfScrivlet::chooseDocument(QString& title)
+bool TfScrivlet::chooseDocument(QString& title, quint64& window)
 {
     auto* chooser = forms.fSelectApplication;
     if (!chooser)
@@ -726,6 +726,7 @@ bool TfScrivlet::chooseDocument(QString& title)
     if (chooser->exec() != ModalForm::mrOk || !chooser->cxListBox1->currentItem())
         return false;
     title = chooser->cxListBox1->currentItem()->text();
+    window = chooser->cxListBox1->currentItem()->data(TfSelectApplication::windowRole).toULongLong();
     return true;
 }
 

@@ -69,7 +69,7 @@ public:
     void Button3Click();
 
     // JobHost
-    bool chooseDocument(QString& title) override;
+    bool chooseDocument(QString& title, quint64& window) override;
     bool enterSize(qint32& planCnt) override;
     bool enterTime(double& planTime) override;
     void sendToTray() override;

@@ -88,6 +88,36 @@ private Q_SLOTS:
         QVERIFY(!loaded.cdsErrors->value(2, 5).isValid());
     }
 
+    void textSizeOfTheFile_data()
+    {
+        QTest::addColumn<int>("fileTextSize");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("2000, as files were written before") << 2000 << true;
+        QTest::newRow("ours") << int(Tdm::textSize) << true;
+        QTest::newRow("larger than ours") << int(Tdm::textSize) + 1 << false;
+    }
+
+    // Texts are no longer cut at 2000 characters; the lists saved while they were still load.
+    void textSizeOfTheFile()
+    {
+        QFETCH(int, fileTextSize);
+        QFETCH(bool, loads);
+        Tdm dm;
+        dm.createTables();
+        QList<MemTable::Field> fields = dm.cdsErrors->fields();
+        for (MemTable::Field& field : fields) {
+            if (field.size == Tdm::textSize)
+                field.size = fileTextSize;
+        }
+        MemTable earlier(fields);
+        fillSample(earlier);
+        QCOMPARE(ErrorsFile::save(earlier, path), QString());
+        QCOMPARE(ErrorsFile::load(*dm.cdsErrors, path), loads);
+        QCOMPARE(dm.cdsErrors->recordCount(), loads ? 3 : 0);
+        if (loads)
+            QCOMPARE(dm.cdsErrors->value(0, 0), earlier.value(0, 0));
+    }
+
     void emptyList()
     {
         Tdm dm;

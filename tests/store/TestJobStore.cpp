@@ -1,7 +1,9 @@
 #include "AppPaths.h"
 #include "ErrorsFile.h"
+#include "Clock.h"
 #include "FakeClock.h"
 #include "JobTime.h"
+#include "ScopedTimeZone.h"
 #include "StateRecord.h"
 #include "StoreFixture.h"
 
@@ -84,6 +86,13 @@ private Q_SLOTS:
     void failedErrorsWriteLeavesThePreviousErrors();
     void deletedDataFolderIsMadeAgain();
     void chartPointWhileRunningSaves();
+    void jobAcrossDaysThroughTheFile_data();
+    void jobAcrossDaysThroughTheFile();
+    void recordPausedAFullDayAgo();
+    void stoppedJobReopenedDaysLater_data();
+    void stoppedJobReopenedDaysLater();
+    void pauseOverDaylightSavingOnLoad_data();
+    void pauseOverDaylightSavingOnLoad();
 
 private:
     QString stateFile() const { return data() + JobStore::stateFileName(); }
@@ -91,6 +100,8 @@ private:
     QString data() const { return home->path() + QStringLiteral("/Scrivlet/"); }
     // A running job on the document, started at the clock's time, with some keystrokes and chart points.
     static void runJob(StoreFixture& f, FakeClock& clock, int minutes);
+    // Worked minutes, a tick each, with the keystrokes of the minute (its number modulo 7, plus one) typed first.
+    static void workMinutes(StoreFixture& f, FakeClock& clock, int& minute, int minutes);
 
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<FakeClock> clock;
@@ -120,6 +131,16 @@ void TestJobStore::runJob(StoreFixture& f, FakeClock& clock, int minutes)
         f.tracker.Timer1Timer();
         if (second % 3 == 0)
             f.tracker.hookKey(0x41, 0x001E0001);
+    }
+}
+
+void TestJobStore::workMinutes(StoreFixture& f, FakeClock& clock, int& minute, int minutes)
+{
+    for (int i = 0; i < minutes; ++i, ++minute) {
+        for (int key = 0; key < minute % 7 + 1; ++key)
+            f.tracker.hookKey(0x41, 0x001E0001);
+        clock.advanceSeconds(60);
+        f.tracker.Timer1Timer();
     }
 }
 
@@ -372,12 +393,12 @@ void TestJobStore::pausedJobAfterMoreThanADay()
         pauseSecAtClose = paused.job().pauseSec;
         QCOMPARE(paused.store.SaveState(), QString());
     }
-    // 25 hours and 10 minutes later: the pause grows by the time of day of the gap only.
+    // 25 hours and 10 minutes later: the pause grows by all of it.
     clock->advanceSeconds(25 * 3600 + 600);
     StoreFixture f;
     f.store.LoadState();
     QVERIFY(f.job().isPaused);
-    QCOMPARE(f.job().pauseSec, pauseSecAtClose + 3600 + 600);
+    QCOMPARE(f.job().pauseSec, pauseSecAtClose + 25 * 3600 + 600);
 }
 
 void TestJobStore::idleJobComesBackAsItWas()
@@ -591,6 +612,181 @@ void TestJobStore::chartPointWhileRunningSaves()
     // A refresh that is not a running tick appends nothing and saves nothing.
     f.tracker.UpdateInfo(true);
     QCOMPARE(f.host.saves, saves + 1);
+}
+
+void TestJobStore::jobAcrossDaysThroughTheFile_data()
+{
+    QTest::addColumn<bool>("pausedFirst");
+    QTest::addColumn<QList<int>>("minutes"); // worked before closing, closed, worked after restarting
+    QTest::addColumn<QString>("timeSpent");
+    QTest::newRow("closed overnight while running: 8 h + 16 h + 2 h")
+        << false << QList<int>{480, 960, 120} << QStringLiteral("10 часов 0 минут");
+    QTest::newRow("paused and closed over a weekend: 2 h + 62 h + 1 h")
+        << true << QList<int>{120, 62 * 60, 60} << QStringLiteral("3 часов 0 минут");
+}
+
+void TestJobStore::jobAcrossDaysThroughTheFile()
+{
+    QFETCH(bool, pausedFirst);
+    QFETCH(QList<int>, minutes);
+    QFETCH(QString, timeSpent);
+    int minute = 0;
+    {
+        StoreFixture before;
+        before.host.documentTitle = document;
+        before.windows.foreground = document;
+        before.tracker.aSelectDocumentExecute();
+        before.tracker.aStartExecute();
+        before.tracker.Timer1Timer();
+        workMinutes(before, *clock, minute, minutes.at(0));
+        if (pausedFirst)
+            before.tracker.aPauseExecute();
+        QCOMPARE(before.store.SaveState(), QString());
+    }
+    clock->advanceSeconds(minutes.at(1) * 60.0);
+    StoreFixture f;
+    f.windows.foreground = document;
+    f.store.LoadState();
+    f.tracker.UpdateInfo(true);
+    QCOMPARE(f.job().lTimeSec, minutes.at(0) * 60);
+    QCOMPARE(f.job().pauseSec, minutes.at(1) * 60);
+    f.tracker.aStartExecute();
+    workMinutes(f, *clock, minute, minutes.at(2));
+    const int worked = minutes.at(0) + minutes.at(2);
+    QCOMPARE(f.job().lTimeSec, worked * 60);
+    QCOMPARE(f.tracker.labels().lTime, timeSpent);
+    // The chart goes on where it stopped: minute after minute, each with its own keystrokes.
+    const QList<qint32>& chart = f.tracker.series();
+    QCOMPARE(chart.size(), worked + 1);
+    for (int m = 0; m < worked; ++m)
+        QCOMPARE(chart.at(m + 1), m % 7 + 1);
+}
+
+void TestJobStore::recordPausedAFullDayAgo()
+{
+    // As another writer of the record leaves it: started 25 hours ago, 8 hours worked, paused 17 hours ago.
+    const double now = clock->now();
+    StateRecord record;
+    record.setTitle(document, AnsiCodePage(1252));
+    record.docSelected = true;
+    record.isPaused = true;
+    record.startTime = now - 25 / 24.0;
+    record.pauseTime = now - 17 / 24.0;
+    record.lastActionTime = record.pauseTime;
+    record.currSec = 8 * 3600;
+    record.tekmin = 480;
+    record.chart = QList<qint32>(481, 3);
+    QDir().mkpath(data());
+    QVERIFY(writeFile(stateFile(), StateRecord::encode(record)));
+    StoreFixture f;
+    f.windows.foreground = document;
+    f.store.LoadState();
+    QCOMPARE(f.job().pauseSec, 17 * 3600);
+    f.tracker.aStartExecute();
+    f.tracker.Timer1Timer();
+    f.tracker.hookKey(0x41, 0x001E0001);
+    clock->advanceSeconds(60);
+    f.tracker.Timer1Timer();
+    f.tracker.aPauseExecute();
+    QCOMPARE(f.job().currSec, 25 * 3600 + 60);
+    QCOMPARE(f.job().pauseSec, 17 * 3600);
+    QCOMPARE(f.job().lTimeSec, 8 * 3600 + 60);
+    QCOMPARE(f.job().tekmin, 481);
+    QCOMPARE(f.tracker.series().size(), 482);
+    QCOMPARE(f.tracker.series().last(), 1);
+}
+
+void TestJobStore::stoppedJobReopenedDaysLater_data()
+{
+    QTest::addColumn<bool>("pausedFirst");
+    QTest::newRow("stopped while running") << false;
+    QTest::newRow("stopped from a pause") << true;
+}
+
+void TestJobStore::stoppedJobReopenedDaysLater()
+{
+    QFETCH(bool, pausedFirst);
+    ValueLabels atStop;
+    {
+        StoreFixture before;
+        before.job().language = 1;
+        before.host.documentTitle = document;
+        before.windows.foreground = document;
+        before.tracker.aSelectDocumentExecute();
+        before.job().planCnt = 12000;
+        before.tracker.aStartExecute();
+        int minute = 0;
+        workMinutes(before, *clock, minute, 240);
+        if (pausedFirst) {
+            before.tracker.aPauseExecute();
+            clock->advanceSeconds(1800);
+        }
+        before.tracker.aStopExecute();
+        before.tracker.Timer1Timer();
+        atStop = before.tracker.labels();
+        QCOMPARE(atStop.lTime, QStringLiteral("4 hours 0 minutes"));
+        QCOMPARE(atStop.lSpeed, QStringLiteral("3000"));
+        // Closed an hour after the stop.
+        clock->advanceSeconds(3600);
+        before.tracker.Timer1Timer();
+        QCOMPARE(before.store.SaveState(), QString());
+    }
+    // Started a day later, closed, started again the next day: the figures, and so the report, stay the same.
+    for (int day = 1; day <= 2; ++day) {
+        clock->advanceSeconds(secondsPerDay);
+        StoreFixture f;
+        f.windows.foreground = document;
+        f.store.LoadState();
+        f.tracker.UpdateInfo(true);
+        f.tracker.Timer1Timer();
+        QVERIFY(f.job().isFinished);
+        QCOMPARE(f.job().lTimeSec, 4 * 3600);
+        QCOMPARE(f.tracker.labels().lTime, atStop.lTime);
+        QCOMPARE(f.tracker.labels().lSpeed, atStop.lSpeed);
+        QCOMPARE(f.tracker.labels().lCost, atStop.lCost);
+        QCOMPARE(f.tracker.labels().lCnt, atStop.lCnt);
+        clock->advanceSeconds(600);
+        QCOMPARE(f.store.SaveState(), QString());
+    }
+}
+
+void TestJobStore::pauseOverDaylightSavingOnLoad_data()
+{
+    QTest::addColumn<QDateTime>("pausedAt"); // UTC, to be shown in local time
+    QTest::addColumn<int>("closedSeconds");
+    QTest::addColumn<QTime>("localAtLoad");
+    // 01:00 CEST is 23:00 UTC; the clocks go back at 01:00 UTC.
+    QTest::newRow("autumn: 4 hours closed, 3 by the wall clock")
+        << QDateTime(QDate(2026, 10, 24), QTime(23, 0), Qt::UTC) << 4 * 3600 << QTime(4, 0);
+    // 01:00 CET is 00:00 UTC; the clocks go forward at 01:00 UTC.
+    QTest::newRow("spring: 2 hours closed, 3 by the wall clock")
+        << QDateTime(QDate(2026, 3, 29), QTime(0, 0), Qt::UTC) << 2 * 3600 << QTime(4, 0);
+}
+
+void TestJobStore::pauseOverDaylightSavingOnLoad()
+{
+    QFETCH(QDateTime, pausedAt);
+    QFETCH(int, closedSeconds);
+    QFETCH(QTime, localAtLoad);
+    const ScopedTimeZone zone(ScopedTimeZone::centralEuropean);
+    clock.reset();
+    clock = std::make_unique<FakeClock>(pausedAt);
+    QCOMPARE(Clock::fromOleDate(clock->now()).time(), QTime(1, 0));
+    {
+        StoreFixture before;
+        before.host.documentTitle = document;
+        before.tracker.aSelectDocumentExecute();
+        before.tracker.aStartExecute();
+        before.tracker.aPauseExecute();
+        QCOMPARE(before.store.SaveState(), QString());
+    }
+    clock->advanceSeconds(closedSeconds);
+    QCOMPARE(Clock::fromOleDate(clock->now()).time(), localAtLoad);
+    StoreFixture f;
+    f.store.LoadState();
+    QCOMPARE(f.job().pauseSec, closedSeconds);
+    QCOMPARE(f.job().lTimeSec, 0);
+    clock.reset();
 }
 
 QTEST_GUILESS_MAIN(TestJobStore)

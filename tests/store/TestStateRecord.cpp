@@ -91,6 +91,8 @@ private Q_SLOTS:
     void codePageConversion();
     void utf8CopyUsedOnlyWhenSound_data();
     void utf8CopyUsedOnlyWhenSound();
+    void titleAcrossLocales_data();
+    void titleAcrossLocales();
 };
 
 void TestStateRecord::writesEachFieldAtItsOffset()
@@ -339,6 +341,46 @@ void TestStateRecord::utf8CopyUsedOnlyWhenSound()
     const std::optional<StateRecord> back = StateRecord::decode(StateRecord::encode(record));
     QVERIFY(back);
     QCOMPARE(back->titleText(codePage), title);
+}
+
+void TestStateRecord::titleAcrossLocales_data()
+{
+    QTest::addColumn<int>("savedIn");
+    QTest::addColumn<int>("loadedIn");
+    QTest::addColumn<bool>("pageStored"); // false: a file of the earlier form, the copy without its page
+    QTest::addColumn<QString>("title");
+    const QString cyrillic = QStringLiteral("Перевод.docx");
+    QTest::newRow("Cyrillic saved and loaded under Cyrillic") << 1251 << 1251 << true << cyrillic;
+    QTest::newRow("Cyrillic saved under Cyrillic, loaded under Western") << 1251 << 1252 << true << cyrillic;
+    QTest::newRow("Cyrillic saved under Cyrillic, loaded under Greek") << 1251 << 1253 << true << cyrillic;
+    QTest::newRow("Chinese saved under Western, loaded under Cyrillic")
+        << 1252 << 1251 << true << QStringLiteral("翻译报告.docx - 编辑器");
+    // The earlier form is read as before: the copy counts when it matches in the page of the loading locale.
+    QTest::newRow("earlier file, same locale") << 1251 << 1251 << false << cyrillic;
+    QTest::newRow("earlier file, other locale") << 1251 << 1252 << false << QStringLiteral("Ïåðåâîä.docx");
+}
+
+void TestStateRecord::titleAcrossLocales()
+{
+    QFETCH(int, savedIn);
+    QFETCH(int, loadedIn);
+    QFETCH(bool, pageStored);
+    QFETCH(QString, title);
+    const QString chosen = title.startsWith(QChar(0x00cf)) ? QStringLiteral("Перевод.docx") : title;
+    StateRecord record;
+    record.setTitle(chosen, AnsiCodePage(savedIn));
+    QCOMPARE(record.titleCodePage, savedIn);
+    if (!pageStored)
+        record.titleCodePage = 0;
+    const QByteArray bytes = StateRecord::encode(record);
+    QCOMPARE(bytes.size(), StateRecord::size);
+    const int after = StateRecord::Reserved + 6 + static_cast<int>(record.titleUtf8.size());
+    QCOMPARE(bytes.mid(after, 4), pageStored ? QByteArray("CP") + static_cast<char>(savedIn & 0xff) + static_cast<char>(savedIn >> 8)
+                                             : QByteArray(4, '\0'));
+    const std::optional<StateRecord> back = StateRecord::decode(bytes);
+    QVERIFY(back);
+    QCOMPARE(back->titleCodePage, pageStored ? savedIn : 0);
+    QCOMPARE(back->titleText(AnsiCodePage(loadedIn)), title);
 }
 
 QTEST_GUILESS_MAIN(TestStateRecord)

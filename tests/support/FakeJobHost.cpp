@@ -1,9 +1,11 @@
 #include "FakeJobHost.h"
 
-bool FakeJobHost::chooseDocument(QString& title)
+bool FakeJobHost::chooseDocument(QString& title, quint64& window)
 {
-    if (confirm)
+    if (confirm) {
         title = documentTitle;
+        window = documentWindow;
+    }
     return confirm;
 }
 

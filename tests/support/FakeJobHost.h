@@ -10,7 +10,7 @@
 class FakeJobHost : public JobHost
 {
 public:
-    bool chooseDocument(QString& title) override;
+    bool chooseDocument(QString& title, quint64& window) override;
     bool enterSize(qint32& planCnt) override;
     bool enterTime(double& planTime) override;
     void sendToTray() override { ++trayCalls; }
@@ -27,6 +27,7 @@ public:
     // Preset answers.
     bool confirm = true;
     QString documentTitle = QStringLiteral("Document - Editor");
+    quint64 documentWindow = 0;
     qint32 sizeAnswer = 0;
     double timeAnswer = 0;
     // Runs while the notice is "open", standing for the dialog's nested loop.

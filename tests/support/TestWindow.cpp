@@ -1,10 +1,12 @@
 // A stand-in for the reviewer's document: a top-level window with a given title and a text box.
-//   scrivlet-testwindow --title T [--transient-for ID] [--minimized] [--unmapped] [--dock]
-// Prints its X window id on stdout once it is shown, and the text box's length at exit.
+//   scrivlet-testwindow --title T [--transient-for ID] [--minimized] [--unmapped] [--dock] [--mark-changes]
+// Prints its X window id on stdout once it is shown, and the text box's length at exit. With --mark-changes the
+// title reads "*T" while the text has unsaved changes, as editors mark them; Ctrl+S "saves" and takes the mark off.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -31,13 +33,22 @@ int main(int argc, char* argv[])
     const QCommandLineOption minimizedOption(QStringLiteral("minimized"), QStringLiteral("Start minimised."));
     const QCommandLineOption unmappedOption(QStringLiteral("unmapped"), QStringLiteral("Create but never map."));
     const QCommandLineOption dockOption(QStringLiteral("dock"), QStringLiteral("Typed as a panel (dock)."));
-    parser.addOptions({titleOption, transientOption, minimizedOption, unmappedOption, dockOption});
+    const QCommandLineOption markOption(QStringLiteral("mark-changes"), QStringLiteral("\"*\" in the title while changed."));
+    parser.addOptions({titleOption, transientOption, minimizedOption, unmappedOption, dockOption, markOption});
     parser.addHelpOption();
     parser.process(app);
 
     QPlainTextEdit editor;
     editor.setWindowTitle(parser.isSet(titleOption) ? parser.value(titleOption) : title);
     editor.resize(400, 300);
+    if (parser.isSet(markOption)) {
+        const QString plain = editor.windowTitle();
+        QObject::connect(editor.document(), &QTextDocument::modificationChanged, &editor, [&editor, plain](bool changed) {
+            editor.setWindowTitle(changed ? QLatin1Char('*') + plain : plain);
+        });
+        auto* save = new QShortcut(QKeySequence::Save, &editor);
+        QObject::connect(save, &QShortcut::activated, &editor, [&editor] { editor.document()->setModified(false); });
+    }
     // Qt names its windows only when it shows them: an unmapped window is a bare X window of our own.
     auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
     Display* display = x11 ? x11->display() : nullptr;

@@ -1,11 +1,15 @@
+#include "Clock.h"
 #include "FakeClock.h"
 #include "FakeInputHooks.h"
 #include "FakeJobHost.h"
 #include "FakeWindowSystem.h"
+#include "JobTime.h"
 #include "JobTracker.h"
+#include "ScopedTimeZone.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
 
 namespace {
 const QString document = QStringLiteral("Report.docx - Writer");
@@ -18,13 +22,28 @@ double minutes(int m)
 // A tracker with fake surroundings; the clock starts at an arbitrary afternoon.
 struct Fixture
 {
-    FakeClock clock{46000.5};
+    FakeClock clock;
     FakeJobHost host;
     FakeInputHooks hooks;
     FakeWindowSystem windows;
     JobTracker tracker{host, hooks, windows};
 
     Fixture()
+        : Fixture(FakeClock::Zoneless{46000.5})
+    {
+    }
+    // A clock of real instants whose local dates follow the process's time zone.
+    explicit Fixture(const QDateTime& start)
+        : clock(start)
+    {
+        setUp();
+    }
+    explicit Fixture(FakeClock::Zoneless start)
+        : clock(start.date)
+    {
+        setUp();
+    }
+    void setUp()
     {
         host.documentTitle = document;
         host.onLocalize = [this] {
@@ -52,7 +71,27 @@ struct Fixture
         for (int i = 0; i < keys; ++i)
             tracker.hookKey(0x41, 0x001E0001);
     }
+    // Stretches of minutes, work and pause by turns, work first: a tick a minute, with keystrokes of the worked
+    // minute (its number modulo 7, plus one) typed before it.
+    void workAndPause(const QList<int>& stretches)
+    {
+        for (qsizetype i = 0; i < stretches.size(); ++i) {
+            if (i % 2 == 1) {
+                tracker.aPauseExecute();
+                clock.advanceSeconds(stretches.at(i) * 60.0);
+                tracker.aStartExecute();
+                continue;
+            }
+            for (int m = 0; m < stretches.at(i); ++m) {
+                type(keysOfMinute(workedMinutes++));
+                tickAfter(60);
+            }
+        }
+    }
+    static int keysOfMinute(int minute) { return minute % 7 + 1; }
+    int workedMinutes = 0;
 };
+
 } // namespace
 
 class TestJobTracker : public QObject
@@ -93,6 +132,15 @@ private Q_SLOTS:
     void idleTicksSaveOnce();
     void closingEndsWaitingTick();
     void updateInfoAfterStop();
+    void spansOverDays_data();
+    void spansOverDays();
+    void clockSetBackCountsNothing();
+    void daylightSaving_data();
+    void daylightSaving();
+    void figuresFrozenOutsideRunning_data();
+    void figuresFrozenOutsideRunning();
+    void documentWindow_data();
+    void documentWindow();
 };
 
 void TestJobTracker::initFlagsResetsJob()
@@ -418,8 +466,11 @@ void TestJobTracker::warning_data()
     QTest::addColumn<QList<int>>("tickSeconds"); // clock steps between ticks
     QTest::addColumn<int>("warnings");
     QTest::newRow("exactly 900 left") << 20 << QList<int>{1, 299, 1} << 1;
-    QTest::newRow("901 then 899 left") << 20 << QList<int>{1, 298, 2, 1} << 0;
+    // A late tick finds 899 left: it warns all the same, and only once.
+    QTest::newRow("901 then 899 left") << 20 << QList<int>{1, 298, 2, 1, 1} << 1;
+    QTest::newRow("busy machine: 1000 then 750 left") << 20 << QList<int>{1, 199, 250, 100} << 1;
     QTest::newRow("limit of 15 minutes, first second") << 15 << QList<int>{0, 1} << 1;
+    QTest::newRow("limit of 15 minutes, first tick late") << 15 << QList<int>{0, 3, 1} << 1;
     QTest::newRow("limit under 15 minutes") << 14 << QList<int>{0, 1, 1, 100, 200, 200, 200} << 0;
 }
 
@@ -484,15 +535,18 @@ void TestJobTracker::idlePause_data()
 {
     QTest::addColumn<int>("idle");
     QTest::addColumn<bool>("pauses");
-    QTest::newRow("300 idle seconds") << 300 << false;
-    QTest::newRow("301 idle seconds") << 301 << true;
-    QTest::newRow("a day and 10 s wraps") << 86410 << false;
+    QTest::addColumn<QString>("elapsed");
+    QTest::newRow("300 idle seconds") << 300 << false << QString();
+    QTest::newRow("301 idle seconds") << 301 << true << QStringLiteral("0 hours 6 minutes");
+    // Not wrapped at 24 hours: a computer left for a day finds the job paused.
+    QTest::newRow("a day and 10 s") << 86410 << true << QStringLiteral("24 hours 1 minutes");
 }
 
 void TestJobTracker::idlePause()
 {
     QFETCH(int, idle);
     QFETCH(bool, pauses);
+    QFETCH(QString, elapsed);
     Fixture f;
     f.job().language = 1;
     f.startJob();
@@ -503,7 +557,7 @@ void TestJobTracker::idlePause()
     QCOMPARE(f.job().isPaused, pauses);
     QCOMPARE(f.job().isRunning, !pauses);
     if (pauses) {
-        QCOMPARE(f.host.noticeText, QStringLiteral("Time tracking is on hold. Time elapsed: 0 hours 6 minutes"));
+        QCOMPARE(f.host.noticeText, QStringLiteral("Time tracking is on hold. Time elapsed: ") + elapsed);
         QCOMPARE(f.host.noticeWidth, 450);
         QCOMPARE(f.host.lastBalloonTitle, QStringLiteral("Scrivlet"));
         QCOMPARE(f.job().pauseTime, f.clock.now());
@@ -691,10 +745,204 @@ void TestJobTracker::updateInfoAfterStop()
     f.tracker.aStopExecute();
     f.clock.advanceSeconds(3600);
     f.tracker.UpdateInfo(true);
-    // Speed follows the clock after a stop; the time spent stays.
-    QCOMPARE(f.tracker.labels().lSpeed, QStringLiteral("1800"));
+    // After a stop neither the speed nor the time spent follows the clock.
+    QCOMPARE(f.tracker.labels().lSpeed, QStringLiteral("3600"));
     QCOMPARE(f.tracker.labels().lTime, QStringLiteral("1 hours 0 minutes"));
     QCOMPARE(f.tracker.trayHint(), QStringLiteral("1 hours 0 minutes was spent on work."));
+}
+
+void TestJobTracker::spansOverDays_data()
+{
+    QTest::addColumn<QList<int>>("stretches"); // minutes of work and pause by turns
+    QTest::addColumn<QString>("timeSpent");
+    QTest::newRow("overnight pause: 8 h + 16 h pause + 2 h") << QList<int>{480, 960, 120}
+                                                             << QStringLiteral("10 hours 0 minutes");
+    QTest::newRow("weekend: 2 h + 62 h pause + 1 h") << QList<int>{120, 62 * 60, 60}
+                                                     << QStringLiteral("3 hours 0 minutes");
+    QTest::newRow("three days of 10 h") << QList<int>{600, 840, 600, 840, 600} << QStringLiteral("30 hours 0 minutes");
+}
+
+void TestJobTracker::spansOverDays()
+{
+    QFETCH(QList<int>, stretches);
+    QFETCH(QString, timeSpent);
+    Fixture f;
+    f.job().language = 1;
+    f.startJob();
+    f.tickAfter(0);
+    f.workAndPause(stretches);
+    qint32 worked = 0;
+    qint32 paused = 0;
+    for (qsizetype i = 0; i < stretches.size(); ++i)
+        (i % 2 == 0 ? worked : paused) += stretches.at(i) * 60;
+    QVERIFY(f.job().isRunning);
+    QCOMPARE(f.job().pauseSec, paused);
+    QCOMPARE(f.job().currSec, worked + paused);
+    QCOMPARE(f.job().lTimeSec, worked);
+    QCOMPARE(f.tracker.labels().lTime, timeSpent);
+    // One chart point per worked minute, each with that minute's keystrokes, none lost or doubled by a pause.
+    const QList<qint32>& chart = f.tracker.series();
+    QCOMPARE(chart.size(), worked / 60 + 1);
+    QCOMPARE(f.job().tekmin, worked / 60);
+    for (int minute = 0; minute < worked / 60; ++minute)
+        QCOMPARE(chart.at(minute + 1), Fixture::keysOfMinute(minute));
+}
+
+void TestJobTracker::clockSetBackCountsNothing()
+{
+    Fixture f;
+    f.startJob();
+    f.tickAfter(0);
+    f.workAndPause({10});
+    f.tracker.aPauseExecute();
+    // The clock is set back an hour during the pause: the pause counts as none, not as minus an hour.
+    f.clock.advanceSeconds(-3600);
+    f.tracker.aStartExecute();
+    QCOMPARE(f.job().pauseSec, 0);
+    f.type(1);
+    f.tickAfter(1);
+    QCOMPARE(f.job().currSec, 0);
+    QCOMPARE(f.job().lTimeSec, 0);
+    QVERIFY(f.job().isRunning);
+    QCOMPARE(f.tracker.series().size(), 11);
+}
+
+void TestJobTracker::daylightSaving_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QTime>("start"); // local time
+    QTest::addColumn<int>("limitMinutes");
+    QTest::addColumn<QList<int>>("stretches");
+    QTest::addColumn<int>("worked");
+    QTest::addColumn<bool>("stopped");
+    const QDate autumn(2026, 10, 25);
+    const QDate spring(2026, 3, 29);
+    QTest::newRow("autumn: 90 minutes over the hour that comes twice")
+        << autumn << QTime(1, 30) << 0 << QList<int>{90} << 5400 << false;
+    QTest::newRow("autumn: a pause over the switch")
+        << autumn << QTime(1, 30) << 0 << QList<int>{30, 120, 30} << 3600 << false;
+    QTest::newRow("spring: 30 minutes over the lost hour, limit 1 h")
+        << spring << QTime(1, 45) << 60 << QList<int>{30} << 1800 << false;
+    QTest::newRow("spring: the limit runs its whole hour")
+        << spring << QTime(1, 45) << 60 << QList<int>{60} << 3600 << true;
+}
+
+void TestJobTracker::daylightSaving()
+{
+    QFETCH(QDate, day);
+    QFETCH(QTime, start);
+    QFETCH(int, limitMinutes);
+    QFETCH(QList<int>, stretches);
+    QFETCH(int, worked);
+    QFETCH(bool, stopped);
+    const ScopedTimeZone zone(ScopedTimeZone::centralEuropean);
+    Fixture f{QDateTime(day, start)};
+    f.startJob(limitMinutes);
+    f.tickAfter(0);
+    // The stored dates stay local dates.
+    QCOMPARE(Clock::fromOleDate(f.job().startTime), QDateTime(day, start));
+    f.workAndPause(stretches);
+    QCOMPARE(f.job().lTimeSec, worked);
+    QCOMPARE(f.job().isFinished, stopped);
+    // Typing each minute, the reviewer is never taken for idle.
+    QCOMPARE(f.job().isPaused, false);
+    // A point each worked minute; the tick that stops the job at its limit adds none.
+    QCOMPARE(f.tracker.series().size(), worked / 60 + (stopped ? 0 : 1));
+}
+
+void TestJobTracker::figuresFrozenOutsideRunning_data()
+{
+    QTest::addColumn<bool>("pauseFirst");
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("stopped while running") << false << true;
+    QTest::newRow("stopped from a pause") << true << true;
+    QTest::newRow("paused") << true << false;
+}
+
+void TestJobTracker::figuresFrozenOutsideRunning()
+{
+    QFETCH(bool, pauseFirst);
+    QFETCH(bool, stop);
+    Fixture f;
+    f.job().language = 1;
+    f.startJob();
+    f.tickAfter(0);
+    f.job().planCnt = 12000;
+    f.workAndPause({240});
+    f.clock.advanceSeconds(30);
+    if (pauseFirst) {
+        f.tracker.aPauseExecute();
+        f.clock.advanceSeconds(3600);
+    }
+    if (stop)
+        f.tracker.aStopExecute();
+    // Where the job was left: 4 hours and 30 seconds of work, 12000 characters in that time.
+    QCOMPARE(f.job().lTimeSec, 4 * 3600 + 30);
+    QCOMPARE(f.job().currSec, 4 * 3600 + 30);
+    const ValueLabels left = f.tracker.labels();
+    QCOMPARE(left.lTime, QStringLiteral("4 hours 0 minutes"));
+    QCOMPARE(left.lSpeed, QStringLiteral("2994"));
+    for (int day = 1; day <= 2; ++day) {
+        f.clock.advanceSeconds(86400);
+        f.tracker.Timer1Timer();
+        f.tracker.UpdateInfo(true);
+        QCOMPARE(f.job().currSec, 4 * 3600 + 30);
+        QCOMPARE(f.tracker.labels().lTime, left.lTime);
+        QCOMPARE(f.tracker.labels().lSpeed, left.lSpeed);
+        QCOMPARE(f.tracker.labels().lCost, left.lCost);
+    }
+}
+
+void TestJobTracker::documentWindow_data()
+{
+    QTest::addColumn<quint64>("chosen"); // the window the job knows, 0 after a restart
+    QTest::addColumn<bool>("chosenExists");
+    QTest::addColumn<quint64>("front");
+    QTest::addColumn<QString>("frontTitle");
+    QTest::addColumn<bool>("counted");
+    QTest::addColumn<quint64>("knownAfter");
+    const QString marked = QLatin1Char('*') + document;
+    QTest::newRow("chosen window, title as chosen") << 7ULL << true << 7ULL << document << true << 7ULL;
+    QTest::newRow("chosen window gains *") << 7ULL << true << 7ULL << marked << true << 7ULL;
+    QTest::newRow("chosen window, title quite changed") << 7ULL << true << 7ULL << QStringLiteral("x") << true << 7ULL;
+    QTest::newRow("another window with the same title") << 7ULL << true << 9ULL << document << false << 7ULL;
+    QTest::newRow("closed and reopened: found by its title") << 7ULL << false << 9ULL << document << true << 9ULL;
+    QTest::newRow("closed and reopened, title marked") << 7ULL << false << 9ULL << marked << false << 7ULL;
+    QTest::newRow("after a restart: found by its title") << 0ULL << false << 9ULL << document << true << 9ULL;
+    QTest::newRow("after a restart, title marked") << 0ULL << false << 9ULL << marked << false << 0ULL;
+}
+
+void TestJobTracker::documentWindow()
+{
+    QFETCH(quint64, chosen);
+    QFETCH(bool, chosenExists);
+    QFETCH(quint64, front);
+    QFETCH(QString, frontTitle);
+    QFETCH(bool, counted);
+    QFETCH(quint64, knownAfter);
+    Fixture f;
+    f.host.documentWindow = chosen;
+    if (chosenExists)
+        f.windows.existing = {chosen};
+    f.windows.foregroundId = front;
+    f.windows.foreground = frontTitle;
+    f.startJob();
+    f.tickAfter(1);
+    f.type(5);
+    QCOMPARE(f.job().cnt, counted ? 5 : 0);
+    QCOMPARE(f.job().docWindow, knownAfter);
+    // The title shown (and so reported and stored) stays the chosen one.
+    QCOMPARE(f.tracker.labels().lApplicationName, document);
+    if (!counted)
+        return;
+    // The title goes back and forth while the reviewer types: every key counts.
+    f.windows.existing = {front};
+    for (const QString& title : {QLatin1Char('*') + document, document, QLatin1Char('*') + document}) {
+        f.windows.foreground = title;
+        f.tickAfter(1);
+        f.type(5);
+    }
+    QCOMPARE(f.job().cnt, 20);
 }
 
 QTEST_GUILESS_MAIN(TestJobTracker)

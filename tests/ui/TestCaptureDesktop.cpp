@@ -35,9 +35,10 @@ class CaptureWindow : public TfScrivlet
 {
 public:
     using TfScrivlet::TfScrivlet;
-    bool chooseDocument(QString& title) override
+    bool chooseDocument(QString& title, quint64& window) override
     {
         title = documentTitle;
+        window = 0;
         return true;
     }
 };

@@ -4,6 +4,7 @@
 #include "ErrorListCommands.h"
 #include "ErrorListModel.h"
 #include "ErrorListPage.h"
+#include "ErrorsFile.h"
 #include "FakeWindowSystem.h"
 #include "JobTracker.h"
 #include "MemTable.h"
@@ -83,6 +84,9 @@ private Q_SLOTS:
 
     void exportNames_data();
     void exportNames();
+    void chosenTwiceAsksBeforeReplacing_data();
+    void chosenTwiceAsksBeforeReplacing();
+    void longCaptureKeptWhole();
     void exportLeavesEditorInputOut();
     void failedExportShowsMessage();
     void exportCarriesQualityScore_data();
@@ -519,7 +523,10 @@ void TestErrorList::exportNames_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
     QTest::newRow("plain name") << QStringLiteral("list") << QStringLiteral("list.xls");
-    QTest::newRow("name with the extension") << QStringLiteral("list.xls") << QStringLiteral("list.xls.xls");
+    QTest::newRow("name with the extension") << QStringLiteral("list.xls") << QStringLiteral("list.xls");
+    QTest::newRow("extension in capitals") << QStringLiteral("LIST.XLS") << QStringLiteral("LIST.XLS");
+    QTest::newRow("another extension") << QStringLiteral("list.xlsx") << QStringLiteral("list.xlsx.xls");
+    QTest::newRow("extension inside the name") << QStringLiteral("list.xls.bak") << QStringLiteral("list.xls.bak.xls");
 }
 
 void TestErrorList::exportNames()
@@ -548,6 +555,75 @@ void TestErrorList::exportNames()
     };
     window->Button9->click();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+void TestErrorList::chosenTwiceAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("\"Review.xls\" chosen twice, replaced") << QStringLiteral("Review.xls") << true;
+    QTest::newRow("\"Review.xls\" chosen twice, kept") << QStringLiteral("Review.xls") << false;
+    QTest::newRow("\"Review\" chosen twice, replaced") << QStringLiteral("Review") << true;
+}
+
+void TestErrorList::chosenTwiceAsksBeforeReplacing()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, replace);
+    QTemporaryDir dir;
+    QStringList questions;
+    StandardMessage::setQuestionHandler([&](const QString&, const QString& text) {
+        questions.append(text);
+        return replace;
+    });
+    auto restore = qScopeGuard([] { StandardMessage::setQuestionHandler({}); });
+    window->Localize(1);
+    window->errorList->askExportName = [&] {
+        return dir.filePath(chosen);
+    };
+    addError(errors(), QStringLiteral("first"), 1, 1, false);
+    window->Button9->click();
+    QVERIFY(questions.isEmpty());
+    addError(errors(), QStringLiteral("second"), 1, 1, false);
+    window->Button9->click();
+    const QString path = dir.filePath(QStringLiteral("Review.xls"));
+    QCOMPARE(questions, QStringList(QStringLiteral("The file \"%1\" already exists. Replace it?").arg(path)));
+    // One file, the one that was chosen; it holds the list of the export that was allowed to write it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(QStringLiteral("Review.xls")));
+    QCOMPARE(readCells(path).size(), replace ? 4 : 3);
+}
+
+void TestErrorList::longCaptureKeptWhole()
+{
+    // A long paragraph captured with Alt+E: every character reaches the list, the file and the workbook.
+    QString paragraph;
+    for (int i = 0; paragraph.size() < 3500; ++i)
+        paragraph += QStringLiteral("Абзац %1 длинного перевода, ").arg(i);
+    paragraph.truncate(3500);
+    paragraph += QStringLiteral("конец.");
+    QApplication::clipboard()->setText(paragraph);
+    window->Button8->click();
+    TfErrorEdit* edit = editor();
+    edit->PasteFromClipboard();
+    edit->lcbTypeErr->setCurrentIndex(0);
+    edit->lcbSeverity->setCurrentIndex(0);
+    edit->Button2Click();
+    QCOMPARE(errors().recordCount(), 1);
+    QCOMPARE(field(errors(), 0, "Text").toString(), paragraph);
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("errors.dat"));
+    QCOMPARE(ErrorsFile::save(errors(), saved), QString());
+    Tdm loaded;
+    loaded.createTables();
+    QVERIFY(ErrorsFile::load(*loaded.cdsErrors, saved));
+    QCOMPARE(field(*loaded.cdsErrors, 0, "Text").toString(), paragraph);
+
+    window->errorList->askExportName = [&] {
+        return dir.filePath(QStringLiteral("long"));
+    };
+    window->Button9->click();
+    QCOMPARE(readCells(dir.filePath(QStringLiteral("long.xls"))).at(2).at(1), paragraph);
 }
 
 void TestErrorList::exportLeavesEditorInputOut()

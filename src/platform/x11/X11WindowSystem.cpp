@@ -462,7 +462,7 @@ struct X11WindowSystem::Private
         return title;
     }
 
-    QString foregroundTitle()
+    Window foregroundWindow()
     {
         // Asked once a second: everything goes out in one go and is waited for once. Beside the window manager's
         // questions, the active window and the title of the window that was active last time, which at a tick
@@ -482,9 +482,9 @@ struct X11WindowSystem::Private
             forget(guessedTitle);
         if (wm.activeWindow) {
             if (lastActiveWindow == XCB_NONE)
-                return QString();
+                return {};
             // Read after the active window, so the guess holds the title of the window that is active now.
-            return lastActiveWindow == guessed ? title(guessedTitle) : title(lastActiveWindow);
+            return {lastActiveWindow, lastActiveWindow == guessed ? title(guessedTitle) : title(lastActiveWindow)};
         }
         xcb_get_input_focus_reply_t* focusReply
             = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
@@ -499,9 +499,10 @@ struct X11WindowSystem::Private
         }
         const xcb_window_t topLevel = topLevelOf(focus);
         if (topLevel == XCB_NONE)
-            return QString();
+            return {};
         const xcb_window_t client = wm.running ? clientOf(topLevel) : topLevel;
-        return title(client != XCB_NONE ? client : topLevel);
+        const xcb_window_t window = client != XCB_NONE ? client : topLevel;
+        return {window, title(window)};
     }
 
     // The candidates from the top of the stacking order down; false when the list cannot be had.
@@ -536,7 +537,7 @@ struct X11WindowSystem::Private
         return true;
     }
 
-    std::optional<QStringList> topLevelTitles()
+    std::optional<QList<Window>> topLevelWindows()
     {
         const WindowManager wm = windowManager();
         if (!collectCandidates(wm))
@@ -552,7 +553,7 @@ struct X11WindowSystem::Private
                               requestProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, titleLongs),
                               requestProperty(window, atoms[NetWmWindowType], XCB_ATOM_ATOM, 16)});
         }
-        QStringList titles;
+        QList<Window> windows;
         for (const Probe& probe : probes) {
             const AttributesReply attributes = takeAttributes(connection, probe.attributes);
             const PropertyReply wmState = takeProperty(connection, probe.wmState);
@@ -580,9 +581,14 @@ struct X11WindowSystem::Private
                 continue;
             const QString title = titleFrom(netWmName.get(), wmName.get());
             if (!title.isEmpty())
-                titles.append(title);
+                windows.append({probe.window, title});
         }
-        return titles;
+        return windows;
+    }
+
+    bool exists(xcb_window_t window)
+    {
+        return takeAttributes(connection, xcb_get_window_attributes(connection, window)) != nullptr;
     }
 
     void activate(xcb_window_t window)
@@ -619,20 +625,45 @@ X11WindowSystem::~X11WindowSystem() = default;
 
 QString X11WindowSystem::foregroundTitle()
 {
+    return foregroundWindow().title;
+}
+
+WindowSystem::Window X11WindowSystem::foregroundWindow()
+{
     if (!d->connect())
-        return QString();
-    QString title = d->foregroundTitle();
+        return {};
+    Window window = d->foregroundWindow();
     d->settle();
-    return title;
+    return window;
 }
 
 std::optional<QStringList> X11WindowSystem::topLevelTitles()
 {
+    const std::optional<QList<Window>> windows = topLevelWindows();
+    if (!windows)
+        return std::nullopt;
+    QStringList titles;
+    for (const Window& window : *windows)
+        titles.append(window.title);
+    return titles;
+}
+
+std::optional<QList<WindowSystem::Window>> X11WindowSystem::topLevelWindows()
+{
     if (!d->connect())
         return std::nullopt;
-    std::optional<QStringList> titles = d->topLevelTitles();
+    std::optional<QList<Window>> windows = d->topLevelWindows();
     d->settle();
-    return titles;
+    return windows;
+}
+
+bool X11WindowSystem::windowExists(quint64 id)
+{
+    if (id == 0 || id > 0xffffffffULL || !d->connect())
+        return false;
+    const bool exists = d->exists(static_cast<xcb_window_t>(id));
+    d->settle();
+    return exists;
 }
 
 void X11WindowSystem::hideWindow(QWindow* window)

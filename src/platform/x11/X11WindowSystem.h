@@ -11,6 +11,9 @@ public:
 
     QString foregroundTitle() override;
     std::optional<QStringList> topLevelTitles() override;
+    Window foregroundWindow() override;
+    std::optional<QList<Window>> topLevelWindows() override;
+    bool windowExists(quint64 id) override;
     void hideWindow(QWindow* window) override;
     void restoreAndRaise(QWindow* window) override;
 

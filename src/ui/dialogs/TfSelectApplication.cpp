@@ -76,9 +76,12 @@ void TfSelectApplication::FormShow()
 {
     cxListBox1->clear();
     if (windows) {
-        if (const std::optional<QStringList> titles = windows->topLevelTitles())
-            cxListBox1->addItems(*titles);
-        else
+        if (const std::optional<QList<WindowSystem::Window>> found = windows->topLevelWindows()) {
+            for (const WindowSystem::Window& window : *found) {
+                auto* item = new QListWidgetItem(window.title, cxListBox1);
+                item->setData(windowRole, QVariant::fromValue<qulonglong>(window.id));
+            }
+        } else
             StandardMessage::show(QStringLiteral("1"));
     }
     const bool any = cxListBox1->count() > 0;

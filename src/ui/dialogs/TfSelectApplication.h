@@ -7,12 +7,15 @@ class QPushButton;
 class WindowSystem;
 
 // The document chooser: the titles of the visible top-level windows, topmost first, filled anew every time
-// it is shown. Only the chosen title counts; the caller reads the current entry of cxListBox1 after OK.
+// it is shown. The caller reads the current entry of cxListBox1 after OK: its text, and the window's native
+// id under windowRole.
 class TfSelectApplication : public ModalForm
 {
     Q_OBJECT
 
 public:
+    static constexpr int windowRole = Qt::UserRole;
+
     explicit TfSelectApplication(QWidget* parent = nullptr);
 
     // Where the titles come from; without a window system the list stays empty.
