@@ -721,13 +721,12 @@ void TestReviewJob::wholeReviewJob()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(root.path() + QStringLiteral("/errors-again.xls")).size() > 0, deadlineMs);
     QCOMPARE(readWorkbook(root.path() + QStringLiteral("/errors-again.xls")), cells);
     exitProgram(second, again);
-    // The restored job is saved back as it was; only currSec (offset 332), the seconds since the start that the
-    // first showing reads afresh from the clock, may have moved on.
+    // The restored job is saved back as it was, byte for byte: a stopped job's figures do not follow the clock.
     const QByteArray reloaded = readBytes(stateFile);
     QCOMPARE(reloaded.size(), closedState.size());
     QString offsets;
     for (qsizetype i = 0; i < qMin(reloaded.size(), closedState.size()); ++i)
-        if (reloaded[i] != closedState[i] && (i < 332 || i >= 336))
+        if (reloaded[i] != closedState[i])
             offsets += QString::number(i) + QLatin1Char(' ');
     QVERIFY2(offsets.isEmpty(), qPrintable(offsets));
     QCOMPARE(readBytes(errorsFile), closedErrors);

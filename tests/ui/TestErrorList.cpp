@@ -143,10 +143,13 @@ void TestErrorList::init()
     window->Localize(0);
     window->cxPageControl1->setCurrentWidget(window->cxTabSheet2);
     QApplication::clipboard()->clear();
+    // Exporting again to a file replaces it, unless a test answers otherwise; no question waits for a click.
+    StandardMessage::setQuestionHandler([](const QString&, const QString&) { return true; });
 }
 
 void TestErrorList::cleanup()
 {
+    StandardMessage::setQuestionHandler({});
     window.reset();
     windows.reset();
     dm.reset();
@@ -576,7 +579,6 @@ void TestErrorList::chosenTwiceAsksBeforeReplacing()
         questions.append(text);
         return replace;
     });
-    auto restore = qScopeGuard([] { StandardMessage::setQuestionHandler({}); });
     window->Localize(1);
     window->errorList->askExportName = [&] {
         return dir.filePath(chosen);
