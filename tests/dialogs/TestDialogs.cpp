@@ -109,11 +109,18 @@ void TestDialogs::chooserFill()
     chooser.hide();
 
     windows.titles = available ? std::optional<QStringList>(titles) : std::nullopt;
+    windows.ids.clear();
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        windows.ids.append(0x400001 + quint64(i));
     chooser.show();
 
     QStringList listed;
-    for (int row = 0; row < chooser.cxListBox1->count(); ++row)
+    for (int row = 0; row < chooser.cxListBox1->count(); ++row) {
         listed << chooser.cxListBox1->item(row)->text();
+        // Each entry carries its window, which the job keeps.
+        QCOMPARE(chooser.cxListBox1->item(row)->data(TfSelectApplication::windowRole).toULongLong(),
+                 0x400001 + quint64(row));
+    }
     QCOMPARE(listed, titles);
     QCOMPARE(chooser.bSelect->isEnabled(), !titles.isEmpty());
     QCOMPARE(chooser.cxListBox1->currentRow(), titles.isEmpty() ? -1 : 0);

@@ -9,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -262,11 +263,21 @@ void TestX11WindowSystem::foregroundFollowsRenameAndClose()
     focus(id);
     QTRY_COMPARE_WITH_TIMEOUT(windows.foregroundTitle(), before, deadline);
     QCOMPARE(windows.foregroundTitle(), before);
+    // The window is known by its id, in the list and in front, whatever its title.
+    const auto listed = windows.topLevelWindows().value_or(QList<WindowSystem::Window>());
+    const auto entry = std::find_if(listed.begin(), listed.end(), [&](const auto& w) { return w.title == before; });
+    QVERIFY(entry != listed.end());
+    QCOMPARE(entry->id, quint64(id));
+    QCOMPARE(windows.foregroundWindow().id, quint64(id));
+    QVERIFY(windows.windowExists(id));
     run(QStringLiteral("xdotool"),
         {QStringLiteral("set_window"), QStringLiteral("--name"), after, QString::number(id)});
     QTRY_COMPARE_WITH_TIMEOUT(windows.foregroundTitle(), after, deadline);
+    QCOMPARE(windows.foregroundWindow().id, quint64(id));
     cleanup();
     QTRY_VERIFY_WITH_TIMEOUT(windows.foregroundTitle() != after, deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(!windows.windowExists(id), deadline);
+    QVERIFY(!windows.windowExists(0));
 }
 
 void TestX11WindowSystem::restoreAndRaiseBringsBack_data()
