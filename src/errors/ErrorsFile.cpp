@@ -184,8 +184,8 @@ bool ErrorsFile::decode(const QByteArray& data, const MemTable& schemaOf, QList<
         const auto size = r.number<quint32>();
         const QString name = r.text(r.number<quint8>());
         // Texts were once kept to 2000 characters: a file of a smaller text size holds nothing ours cannot.
-        const bool sizeFits = field.kind == MemTable::FieldKind::Text ? size <= quint32(field.size)
-                                                                       : size == quint32(field.size);
+        const bool sizeFits
+            = field.kind == MemTable::FieldKind::Text ? size <= quint32(field.size) : size == quint32(field.size);
         if (!r.ok() || kind != static_cast<quint8>(field.kind) || !sizeFits || name != field.name)
             return failWith(error, QStringLiteral("different fields"));
     }

@@ -174,8 +174,9 @@ void ErrorListPage::Button9Click()
     const QString extension = QStringLiteral(".xls");
     const QString path = name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
     if (QFileInfo::exists(path)
-        && !StandardMessage::ask(language() == 0 ? QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(path)
-                                                 : QStringLiteral("The file \"%1\" already exists. Replace it?").arg(path),
+        && !StandardMessage::ask(language() == 0
+                                     ? QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(path)
+                                     : QStringLiteral("The file \"%1\" already exists. Replace it?").arg(path),
                                  window()))
         return;
     const QString sheetName = LanguageCatalogue::text(QStringLiteral("cxTabSheet2"), textLanguage)

@@ -1,6 +1,6 @@
 #include "AppPaths.h"
-#include "ErrorsFile.h"
 #include "Clock.h"
+#include "ErrorsFile.h"
 #include "FakeClock.h"
 #include "JobTime.h"
 #include "ScopedTimeZone.h"

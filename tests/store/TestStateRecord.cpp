@@ -375,8 +375,9 @@ void TestStateRecord::titleAcrossLocales()
     const QByteArray bytes = StateRecord::encode(record);
     QCOMPARE(bytes.size(), StateRecord::size);
     const int after = StateRecord::Reserved + 6 + static_cast<int>(record.titleUtf8.size());
-    QCOMPARE(bytes.mid(after, 4), pageStored ? QByteArray("CP") + static_cast<char>(savedIn & 0xff) + static_cast<char>(savedIn >> 8)
-                                             : QByteArray(4, '\0'));
+    QCOMPARE(bytes.mid(after, 4),
+             pageStored ? QByteArray("CP") + static_cast<char>(savedIn & 0xff) + static_cast<char>(savedIn >> 8)
+                        : QByteArray(4, '\0'));
     const std::optional<StateRecord> back = StateRecord::decode(bytes);
     QVERIFY(back);
     QCOMPARE(back->titleCodePage, pageStored ? savedIn : 0);

@@ -33,7 +33,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption minimizedOption(QStringLiteral("minimized"), QStringLiteral("Start minimised."));
     const QCommandLineOption unmappedOption(QStringLiteral("unmapped"), QStringLiteral("Create but never map."));
     const QCommandLineOption dockOption(QStringLiteral("dock"), QStringLiteral("Typed as a panel (dock)."));
-    const QCommandLineOption markOption(QStringLiteral("mark-changes"), QStringLiteral("\"*\" in the title while changed."));
+    const QCommandLineOption markOption(QStringLiteral("mark-changes"),
+                                        QStringLiteral("\"*\" in the title while changed."));
     parser.addOptions({titleOption, transientOption, minimizedOption, unmappedOption, dockOption, markOption});
     parser.addHelpOption();
     parser.process(app);
@@ -43,9 +44,9 @@ int main(int argc, char* argv[])
     editor.resize(400, 300);
     if (parser.isSet(markOption)) {
         const QString plain = editor.windowTitle();
-        QObject::connect(editor.document(), &QTextDocument::modificationChanged, &editor, [&editor, plain](bool changed) {
-            editor.setWindowTitle(changed ? QLatin1Char('*') + plain : plain);
-        });
+        QObject::connect(
+            editor.document(), &QTextDocument::modificationChanged, &editor,
+            [&editor, plain](bool changed) { editor.setWindowTitle(changed ? QLatin1Char('*') + plain : plain); });
         auto* save = new QShortcut(QKeySequence::Save, &editor);
         QObject::connect(save, &QShortcut::activated, &editor, [&editor] { editor.document()->setModified(false); });
     }

@@ -10,7 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-
 namespace {
 const QString document = QStringLiteral("Report.docx - Writer");
 
@@ -755,10 +754,10 @@ void TestJobTracker::spansOverDays_data()
 {
     QTest::addColumn<QList<int>>("stretches"); // minutes of work and pause by turns
     QTest::addColumn<QString>("timeSpent");
-    QTest::newRow("overnight pause: 8 h + 16 h pause + 2 h") << QList<int>{480, 960, 120}
-                                                             << QStringLiteral("10 hours 0 minutes");
-    QTest::newRow("weekend: 2 h + 62 h pause + 1 h") << QList<int>{120, 62 * 60, 60}
-                                                     << QStringLiteral("3 hours 0 minutes");
+    QTest::newRow("overnight pause: 8 h + 16 h pause + 2 h")
+        << QList<int>{480, 960, 120} << QStringLiteral("10 hours 0 minutes");
+    QTest::newRow("weekend: 2 h + 62 h pause + 1 h")
+        << QList<int>{120, 62 * 60, 60} << QStringLiteral("3 hours 0 minutes");
     QTest::newRow("three days of 10 h") << QList<int>{600, 840, 600, 840, 600} << QStringLiteral("30 hours 0 minutes");
 }
 
