@@ -218,19 +218,23 @@ void survivesVanishingWindows()
     const std::wstring steady = L"Steady window";
     const HWND window = open(steady);
     CHECK(waitFor([&] { return listed(steady); }));
-    // Another thread creates and destroys windows as fast as it can, above and below ours. Hidden ones, as they
-    // come and go far faster, and a walk through the list stumbles over them all the same.
+    // Another thread keeps a hundred windows above ours and replaces them, oldest first, as fast as it can: a
+    // walk through the list stands on one of them most of the time. Hidden ones, as they come and go far faster.
     std::atomic<bool> stop = false;
     std::atomic<int> churned = 0;
     std::thread churn([&] {
-        while (!stop) {
-            const HWND vanishing = open(L"Vanishing window", 0, nullptr, SW_HIDE);
-            if (churned % 2)
-                SetWindowPos(vanishing, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            DestroyWindow(vanishing);
+        std::vector<HWND> ring(100);
+        for (HWND& window : ring)
+            window = open(L"Vanishing window", 0, nullptr, SW_HIDE);
+        for (size_t next = 0; !stop; next = (next + 1) % ring.size()) {
+            DestroyWindow(ring[next]);
+            ring[next] = open(L"Vanishing window", 0, nullptr, SW_HIDE);
             ++churned;
         }
+        for (const HWND window : ring)
+            DestroyWindow(window);
     });
+    waitFor([&] { return churned > 0; });
     int listedCount = 0;
     for (int i = 0; i < 300; ++i) {
         desktop.foregroundTitle();
