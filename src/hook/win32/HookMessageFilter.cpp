@@ -9,6 +9,11 @@ HookMessageFilter::HookMessageFilter(WId window, JobTracker& tracker)
 {
 }
 
+bool HookMessageFilter::isReady() const
+{
+    return window != 0;
+}
+
 bool HookMessageFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result)
 {
     // A posted message is seen first by the event dispatcher and, unless a filter takes it there, once more in the
