@@ -11,9 +11,9 @@
 // - Nothing is injected into other processes: a 64-bit DLL cannot enter 32-bit processes (that would take a
 //   second, 32-bit DLL and a helper process), and a fault or a slow moment of ours cannot stall the programs the
 //   reviewer works in. One hook here sees the whole desktop's input.
-// - Windows of elevated programs: a DLL of a normal process is never loaded into them, and Windows keeps their
-//   input from a normal process's low-level hooks as well (UIPI); with these hooks, at least nothing of ours
-//   runs in them.
+// - Windows of elevated programs: a DLL hook of a normal process is never loaded into them, and one that were
+//   would post its messages across an integrity level, which Windows filters (UIPI). Here the messages go from our
+//   own thread to our own window.
 // - The system calls a low-level hook in the thread that installed it and, when the hook answers slower than
 //   LowLevelHooksTimeout, goes on without it and may remove it silently. So this thread does nothing but read,
 //   translate and post: no allocation, no wait on a lock, no logging; the work happens on the UI thread later.
