@@ -18,7 +18,7 @@ BOOL CALLBACK collect(HWND window, LPARAM list)
     if (isChooserCandidate(window)) {
         std::wstring title = Win32Desktop::title(window);
         if (!title.empty())
-            reinterpret_cast<std::vector<std::wstring>*>(list)->push_back(std::move(title));
+            reinterpret_cast<std::vector<Win32Desktop::TitledWindow>*>(list)->push_back({window, std::move(title)});
     }
     return TRUE;
 }
@@ -50,14 +50,31 @@ std::wstring Win32Desktop::foregroundTitle() const
     return window ? title(window) : std::wstring();
 }
 
-std::optional<std::vector<std::wstring>> Win32Desktop::topLevelTitles() const
+std::optional<std::vector<Win32Desktop::TitledWindow>> Win32Desktop::topLevelWindows() const
 {
     // EnumWindows takes the list of top-level windows at once, topmost first. A walk with GetWindow(GW_HWNDNEXT)
     // would lose the rest of the list whenever the window it stands on closes meanwhile.
-    std::vector<std::wstring> titles;
-    if (!EnumWindows(collect, reinterpret_cast<LPARAM>(&titles)))
+    std::vector<TitledWindow> windows;
+    if (!EnumWindows(collect, reinterpret_cast<LPARAM>(&windows)))
         return std::nullopt;
+    return windows;
+}
+
+std::optional<std::vector<std::wstring>> Win32Desktop::topLevelTitles() const
+{
+    const std::optional<std::vector<TitledWindow>> windows = topLevelWindows();
+    if (!windows)
+        return std::nullopt;
+    std::vector<std::wstring> titles;
+    titles.reserve(windows->size());
+    for (const TitledWindow& window : *windows)
+        titles.push_back(window.title);
     return titles;
+}
+
+bool Win32Desktop::exists(HWND window) const
+{
+    return window && IsWindow(window);
 }
 
 void Win32Desktop::hide(HWND window) const

@@ -14,6 +14,12 @@ class Win32Desktop
 public:
     static constexpr int maxTitleLength = 260;
 
+    struct TitledWindow
+    {
+        HWND window;
+        std::wstring title;
+    };
+
     // The foreground window; nullptr when there is none (while windows are being switched, say).
     HWND foregroundWindow() const;
     // Its title; empty when there is none or it cannot be read.
@@ -21,6 +27,10 @@ public:
     // The non-empty titles of the visible, unowned top-level windows that are not tool windows, topmost first.
     // Minimised windows count as visible. Empty optional when the list of windows cannot be obtained.
     std::optional<std::vector<std::wstring>> topLevelTitles() const;
+    // The same windows with their handles.
+    std::optional<std::vector<TitledWindow>> topLevelWindows() const;
+    // Whether the window has not been destroyed (a handle is not reused while it exists).
+    bool exists(HWND window) const;
 
     // Hides a window of ours and takes away its taskbar entry: SW_HIDE, then WS_EX_APPWINDOW cleared.
     void hide(HWND window) const;

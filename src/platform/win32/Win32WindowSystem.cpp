@@ -11,6 +11,11 @@ HWND handleOf(QWindow* window)
 {
     return reinterpret_cast<HWND>(window->winId());
 }
+
+quint64 idOf(HWND window)
+{
+    return static_cast<quint64>(reinterpret_cast<quintptr>(window));
+}
 } // namespace
 
 QString Win32WindowSystem::foregroundTitle()
@@ -28,6 +33,30 @@ std::optional<QStringList> Win32WindowSystem::topLevelTitles()
     for (const std::wstring& title : *titles)
         result.append(QString::fromStdWString(title));
     return result;
+}
+
+WindowSystem::Window Win32WindowSystem::foregroundWindow()
+{
+    const Win32Desktop desktop;
+    const HWND window = desktop.foregroundWindow();
+    return {idOf(window), window ? QString::fromStdWString(Win32Desktop::title(window)) : QString()};
+}
+
+std::optional<QList<WindowSystem::Window>> Win32WindowSystem::topLevelWindows()
+{
+    const auto windows = Win32Desktop().topLevelWindows();
+    if (!windows)
+        return std::nullopt;
+    QList<Window> result;
+    result.reserve(static_cast<qsizetype>(windows->size()));
+    for (const Win32Desktop::TitledWindow& window : *windows)
+        result.append({idOf(window.window), QString::fromStdWString(window.title)});
+    return result;
+}
+
+bool Win32WindowSystem::windowExists(quint64 id)
+{
+    return Win32Desktop().exists(reinterpret_cast<HWND>(static_cast<quintptr>(id)));
 }
 
 void Win32WindowSystem::hideWindow(QWindow* window)
@@ -55,7 +84,7 @@ void Win32WindowSystem::restoreAndRaise(QWindow* window)
 
 quint64 Win32WindowSystem::foregroundWindowId() const
 {
-    return reinterpret_cast<quintptr>(Win32Desktop().foregroundWindow());
+    return idOf(Win32Desktop().foregroundWindow());
 }
 
 std::unique_ptr<WindowSystem> WindowSystem::create()

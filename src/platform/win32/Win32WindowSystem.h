@@ -8,6 +8,9 @@ class Win32WindowSystem : public WindowSystem
 public:
     QString foregroundTitle() override;
     std::optional<QStringList> topLevelTitles() override;
+    Window foregroundWindow() override;
+    std::optional<QList<Window>> topLevelWindows() override;
+    bool windowExists(quint64 id) override;
     void hideWindow(QWindow* window) override;
     void restoreAndRaise(QWindow* window) override;
 
