@@ -146,6 +146,12 @@ int main(int argc, char* argv[])
     QList<double> plainSynced;
     QList<double> plainTwoSynced;
     for (int i = 0; i < runs; ++i) {
+        // A change of the list first, or the save would rightly leave errors.dat as it is.
+        MemTable& table = *job.dm.cdsErrors;
+        table.setRecNo(i % table.recordCount());
+        table.edit();
+        table.setFieldValue(QStringLiteral("Comment"), QStringLiteral("checked %1").arg(i));
+        table.post();
         QElapsedTimer timer;
         timer.start();
         if (!job.store.SaveState().isEmpty())

@@ -44,6 +44,7 @@ void ErrorListCommands::Delete()
     if (editor || table.isEmpty())
         return;
     table.deleteRecord();
+    Q_EMIT listChanged();
 }
 
 void ErrorListCommands::open(qint32 mode)
@@ -94,6 +95,7 @@ bool ErrorListCommands::accept(ErrorEditor* from, qint32 mode, const ErrorEntry&
     table.setFieldValue(QStringLiteral("Repeat"), entry.repeat);
     table.setFieldValue(QStringLiteral("Comment"), entry.comment);
     table.post();
+    Q_EMIT listChanged();
     return true;
 }
 

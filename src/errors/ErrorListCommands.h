@@ -43,6 +43,8 @@ public:
 Q_SIGNALS:
     // An editor was opened; the window adds what only widgets know (shortcuts) here.
     void editorOpened(ErrorEditor* opened);
+    // Accept wrote a record or Delete removed one: the reviewer's change, to be saved at once.
+    void listChanged();
 
 private:
     void open(qint32 mode);

@@ -19,6 +19,8 @@
 #include "NavBar.h"
 #include "QtTranslations.h"
 #include "ReportCommand.h"
+#include "SaveWriter.h"
+#include "StoreStatusLine.h"
 #include "Tdm.h"
 #include "TrayHost.h"
 #include "WindowSystem.h"
@@ -151,6 +153,7 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
     Button2->move(width() - 33, 0);
 
     buildTray();
+    buildStoreStatus();
 
     connect(job.get(), &JobTracker::labelsChanged, this, &TfScrivlet::showLabels);
     connect(job.get(), &JobTracker::seriesReset, this, &TfScrivlet::resetChart);
@@ -586,6 +589,7 @@ void TfScrivlet::FormShow()
     qualitySize = -1;
     // The error list and the job; a job that loads brings its own language.
     store->LoadState();
+    lStoreStatus->setAside(store->setAside());
     Localize(job->state().language);
     job->UpdateInfo(true);
 }
@@ -593,6 +597,8 @@ void TfScrivlet::FormShow()
 void TfScrivlet::FormClose()
 {
     saveState();
+    // The last write is on disk before the program goes on to end.
+    store->waitForSaves();
     LanguageSettings::write(GetPath(AppPaths::ProgramFolder), job->state().language);
 }
 
@@ -641,6 +647,33 @@ void TfScrivlet::resizeEvent(QResizeEvent* event)
         cxPageControl1->setGeometry(navBarWidth, 0, width() - navBarWidth, height());
     if (dxNavBar1)
         dxNavBar1->setGeometry(0, 0, navBarWidth, height());
+    if (lStoreStatus)
+        lStoreStatus->setGeometry(8, height() - 128, navBarWidth - 16, 120);
+}
+
+void TfScrivlet::buildStoreStatus()
+{
+    // Under the command bar, so it shows on both tabs.
+    lStoreStatus = new StoreStatusLine(this);
+    lStoreStatus->setGeometry(8, height() - 128, navBarWidth - 16, 120);
+    saveRetry = new QTimer(this);
+    saveRetry->setSingleShot(true);
+    saveRetry->setInterval(30000);
+    connect(saveRetry, &QTimer::timeout, this, &TfScrivlet::saveState);
+    // Saves are written by a thread of their own; the result comes back here.
+    store->setBackground(true);
+    connect(
+        &store->writer(), &SaveWriter::finished, this,
+        [this](const QString& error) {
+            lStoreStatus->saveFinished(error);
+            if (error.isEmpty())
+                saveRetry->stop();
+            else if (!saveRetry->isActive())
+                saveRetry->start();
+        },
+        Qt::QueuedConnection);
+    // A change of the list is saved at once, whether or not the clock runs.
+    connect(&errorList->commands(), &ErrorListCommands::listChanged, this, &TfScrivlet::saveState);
 }
 
 void TfScrivlet::Localize(qint32 lang)
@@ -648,6 +681,7 @@ void TfScrivlet::Localize(qint32 lang)
     job->state().language = lang;
     // Qt's own dialogs are run-time texts: Russian for 0, English for any other value.
     qtTexts->apply(lang);
+    lStoreStatus->applyTexts(lang);
     if (LanguageCatalogue::applies(lang)) {
         applyTexts(lang);
         (lang == 0 ? Button2 : Button3)->setFocus();

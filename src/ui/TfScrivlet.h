@@ -28,6 +28,7 @@ class QTabWidget;
 class QTableView;
 class QTimer;
 class QValueAxis;
+class StoreStatusLine;
 class QtTranslations;
 class Tdm;
 class WindowSystem;
@@ -137,6 +138,8 @@ public:
     // The tray menu's start entry: follows aStart but keeps the stop icon of its own.
     QAction* N6 = nullptr;
     QTimer* Timer1 = nullptr;
+    // A failed save, or a damaged file moved aside at start; hidden otherwise.
+    StoreStatusLine* lStoreStatus = nullptr;
 
 Q_SIGNALS:
     // The texts of a language were applied (0 or 1); later views add their own captions here.
@@ -165,6 +168,7 @@ private:
     void resetChart();
     void appendChartPoint(int x, int y);
     void fitAxes();
+    void buildStoreStatus();
 
     Tdm& dm;
     WindowSystem& windows;
@@ -187,4 +191,6 @@ private:
     QLineSeries* chartLine = nullptr;
     QValueAxis* axisX = nullptr;
     QValueAxis* axisY = nullptr;
+    // Saves again a while after a failed one, so a freed disk gets the work without another change.
+    QTimer* saveRetry = nullptr;
 };

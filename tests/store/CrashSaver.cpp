@@ -6,6 +6,7 @@
 //                                                  moment, check both files after every kill
 #include "Clock.h"
 #include "ErrorsFile.h"
+#include "SaveWriter.h"
 #include "StateRecord.h"
 #include "StoreFixture.h"
 
@@ -19,6 +20,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 #include <optional>
 
@@ -79,11 +81,24 @@ int save(const QString& folder)
     const QByteArray state = readFile(folder + QStringLiteral("/Scrivlet/state.dat"), &exists);
     if (const std::optional<StateRecord> record = StateRecord::decode(state))
         i = record->cnt - 1;
+    // Through the writer thread, as the program saves; each save waited for, so a kill finds the pair
+    // of files of one save or of the one before.
+    f.store.setBackground(true);
+    std::atomic<bool> failed = false;
+    QObject::connect(
+        &f.store.writer(), &SaveWriter::finished, &f.store.writer(),
+        [&failed](const QString& error) {
+            if (!error.isEmpty())
+                failed = true;
+        },
+        Qt::DirectConnection);
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
     for (;;) {
         makeIteration(f, ++i);
-        if (!f.store.SaveState().isEmpty())
+        f.store.SaveState();
+        f.store.waitForSaves();
+        if (failed)
             return 2;
     }
 }

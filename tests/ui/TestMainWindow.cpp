@@ -20,7 +20,9 @@
 
 #include <QAction>
 #include <QChartView>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void noticeAlreadyOpenTakesText();
     void ticksGoOnWhileNoticeOpen();
     void hooksUnavailableIsReported();
+    void failedSaveShownUntilASaveSucceeds();
 
 private:
     QWidget* child(const char* name) const { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
@@ -529,6 +532,31 @@ void TestMainWindow::hooksUnavailableIsReported()
     window->reportHooksUnavailable();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown.first().contains(QStringLiteral("ScrivletHook")));
+}
+
+void TestMainWindow::failedSaveShownUntilASaveSucceeds()
+{
+    auto* line = window->findChild<QLabel*>(QStringLiteral("lStoreStatus"));
+    QVERIFY(line);
+    QVERIFY(!line->isVisible());
+    // A file where the data folder should be: every write fails, whoever runs the test.
+    const QString folder = dataHome->path() + QStringLiteral("/Scrivlet");
+    QVERIFY(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    window->Localize(1);
+    window->saveState();
+    QTRY_VERIFY(line->isVisible());
+    QVERIFY2(line->text().startsWith(QStringLiteral("The job could not be saved")), qPrintable(line->text()));
+    window->Localize(0);
+    QVERIFY2(line->text().startsWith(QStringLiteral("Работа не сохранена")), qPrintable(line->text()));
+    // The next save that succeeds takes the line away.
+    QVERIFY(QFile::remove(folder));
+    window->saveState();
+    QTRY_VERIFY(!line->isVisible());
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/state.dat")));
 }
 
 void TestMainWindow::reportCommand()
