@@ -1,19 +1,23 @@
 // The interface thread's share of a save with the writer thread: the time SaveState takes on the calling
 // thread (snapshot and hand-over) with 1,000 and 10,000 errors, against the whole save written on the calling
-// thread as before; and an edit of the list while a write is under way (the copy it then makes).
+// thread as before; and an edit of the list while a write is under way (the copy it then makes). Then the job
+// archive with 1,000 jobs: reading the list the Jobs window shows.
 //
 //   scrivlet-bench-savethread [runs, default 30]
 #include "AnsiCodePage.h"
 #include "FakeInputHooks.h"
 #include "FakeJobHost.h"
 #include "FakeWindowSystem.h"
+#include "JobArchive.h"
 #include "JobStore.h"
 #include "JobTracker.h"
 #include "MemTable.h"
+#include "QualitySettings.h"
 #include "SaveWriter.h"
 #include "Tdm.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -135,6 +139,34 @@ bool measure(int errors, int runs)
     report("now: until the writer thread has it on disk", written);
     return true;
 }
+bool measureArchive(int jobs, int runs)
+{
+    Job job(5);
+    std::printf("== archive of %d jobs\n", jobs);
+    QList<double> archiving;
+    for (int i = 0; i < jobs; ++i) {
+        job.tracker.state().cnt = 100 + i;
+        job.tracker.state().startTime = 46000.0 + i / 24.0;
+        QElapsedTimer timer;
+        timer.start();
+        if (!job.store.archive(QualitySettings()).isEmpty())
+            return false;
+        archiving.append(ms(timer));
+    }
+    const JobArchive archive(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                             + QStringLiteral("/Scrivlet/"));
+    QList<double> listing;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        if (archive.list().size() != jobs)
+            return false;
+        listing.append(ms(timer));
+    }
+    report("archiving one job of 5 errors (all files synced)", archiving);
+    report("reading the list of archived jobs", listing);
+    return true;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -142,12 +174,18 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const int runs = qMax(3, app.arguments().value(1).toInt() > 0 ? app.arguments().value(1).toInt() : 30);
     // On the disk the real data folder lives on.
-    QTemporaryDir home(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                       + QStringLiteral("/scrivlet-bench-XXXXXX"));
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir().mkpath(dataHome);
+    QTemporaryDir home(dataHome + QStringLiteral("/scrivlet-bench-XXXXXX"));
+    // Never the user's own data folder.
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(dataHome));
+        return 1;
+    }
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     for (int errors : {1000, 10000}) {
         if (!measure(errors, runs))
             return 1;
     }
-    return 0;
+    return measureArchive(1000, runs) ? 0 : 1;
 }

@@ -119,8 +119,14 @@ int main(int argc, char* argv[])
     }
     const int runs = qMax(3, args.value(1).toInt());
     // On the disk the real data folder lives on.
-    QTemporaryDir home(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                       + QStringLiteral("/scrivlet-bench-XXXXXX"));
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir().mkpath(dataHome);
+    QTemporaryDir home(dataHome + QStringLiteral("/scrivlet-bench-XXXXXX"));
+    // Never the user's own data folder.
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(dataHome));
+        return 1;
+    }
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     Job job;
     job.store.SaveState();

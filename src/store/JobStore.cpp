@@ -6,8 +6,10 @@
 #include "Clock.h"
 #include "DiagnosticLog.h"
 #include "ErrorsFile.h"
+#include "JobArchive.h"
 #include "JobTime.h"
 #include "JobTracker.h"
+#include "QualityScore.h"
 #include "SaveWriter.h"
 #include "StateRecord.h"
 #include "Tdm.h"
@@ -158,6 +160,79 @@ QString JobStore::SaveState()
     } catch (const std::exception& failure) {
         return QString::fromLocal8Bit(failure.what());
     }
+}
+
+ArchivedJob JobStore::summary(const QualitySettings& quality) const
+{
+    const JobState& job = tracker.state();
+    ArchivedJob summary;
+    summary.title = tracker.labels().lApplicationName;
+    summary.startTime = job.startTime;
+    summary.currSec = job.currSec;
+    summary.workSec = job.lTimeSec;
+    summary.cnt = job.cnt;
+    summary.planCnt = job.planCnt;
+    if (dm.cdsErrors) {
+        const QualityScore score = QualityScore::of(*dm.cdsErrors, job.planCnt, quality);
+        summary.errors = score.errorCount();
+        summary.penalty = score.penalty();
+        summary.scoreHundredths = score.score().value_or(-1);
+    }
+    return summary;
+}
+
+QString JobStore::archive(const QualitySettings& quality, QString* name)
+{
+    try {
+        // The archive takes the job as it stands, never a save still on its way over it.
+        saver->waitForIdle();
+        const JobSnapshot taken = snapshot();
+        return JobArchive(taken.folder).archive(taken, summary(quality), name);
+    } catch (const std::exception& failure) {
+        return QString::fromLocal8Bit(failure.what());
+    }
+}
+
+QString JobStore::openFrom(const QString& folder)
+{
+    auto read = [](const QString& path, QByteArray* data) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        *data = file.readAll();
+        return file.error() == QFileDevice::NoError;
+    };
+    QByteArray bytes;
+    if (!read(folder + stateFileName(), &bytes))
+        return QStringLiteral("state.dat does not load");
+    std::optional<StateRecord> record = StateRecord::decode(bytes);
+    if (!record)
+        return QStringLiteral("state.dat does not load");
+    QList<MemTable::Record> records;
+    if (dm.cdsErrors
+        && (!read(folder + errorsFileName(), &bytes) || !ErrorsFile::decode(bytes, *dm.cdsErrors, &records)))
+        return QStringLiteral("errors.dat does not load");
+    if (record->chart.size() == StateRecord::chartCapacity && read(folder + ChartTail::fileName(), &bytes)) {
+        if (const std::optional<QList<qint32>> tail = ChartTail::decode(bytes, record->startTime, record->chart))
+            record->chart += *tail;
+    }
+    // Everything read: now the current job changes, as a stopped job whose report and export work.
+    const qint32 language = tracker.state().language;
+    apply(*record);
+    JobState& job = tracker.state();
+    job.language = language;
+    job.docSelected = true;
+    job.isRunning = false;
+    job.isPaused = false;
+    job.isComplete = true;
+    job.isFinished = true;
+    job.isContinue = false;
+    // Stopped as it was kept: no pause grows while it lay in the archive.
+    job.pauseSec = record->pauseSec;
+    job.lTimeSec = static_cast<qint32>(static_cast<quint32>(job.currSec) - static_cast<quint32>(job.pauseSec));
+    if (dm.cdsErrors)
+        dm.cdsErrors->setRecords(records);
+    return QString();
 }
 
 void JobStore::moveAside(const QString& path)

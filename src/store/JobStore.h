@@ -9,6 +9,8 @@
 class AnsiCodePage;
 class JobTracker;
 class SaveWriter;
+struct ArchivedJob;
+struct QualitySettings;
 class Tdm;
 struct JobSnapshot;
 struct StateRecord;
@@ -40,6 +42,13 @@ public:
     SaveWriter& writer() { return *saver; }
     // What the next save writes, taken now.
     JobSnapshot snapshot() const;
+    // Copies the job into the archive of the data folder, after the saves asked for; empty text on success.
+    QString archive(const QualitySettings& quality, QString* name = nullptr);
+    // The summary the archive keeps of the current job.
+    ArchivedJob summary(const QualitySettings& quality) const;
+    // Makes the job kept in a folder the current one, as a stopped job; all of it or, on any failure, nothing.
+    QString openFrom(const QString& folder);
+
     // The names the last LoadState moved damaged files to.
     const QStringList& setAside() const { return movedAside; }
 

@@ -28,6 +28,8 @@ SaveWriter::~SaveWriter()
 
 QString SaveWriter::write(const JobSnapshot& snapshot)
 {
+    // Whatever was queued is older than this snapshot and must not land after it.
+    waitForIdle();
     const QString error = writeFiles(snapshot);
     Q_EMIT finished(error);
     return error;

@@ -39,7 +39,7 @@ public:
     // Finishes what is queued first: nothing submitted is dropped.
     ~SaveWriter() override;
 
-    // Writes on the calling thread, after any save under way; empty text on success, else what stopped it.
+    // Writes on the calling thread once the queued saves are done; empty text on success, else what stopped it.
     QString write(const JobSnapshot& snapshot);
     // Queues the snapshot for the writer thread and returns at once.
     void submit(JobSnapshot snapshot);

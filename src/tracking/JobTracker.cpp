@@ -113,6 +113,8 @@ void JobTracker::aSelectDocumentExecute()
     QString title;
     if (!host.chooseDocument(title))
         return;
+    if (!host.archiveJob())
+        return;
     job.isContinue = false;
     job.docSelected = true;
     job.planCnt = 0;
@@ -148,6 +150,11 @@ void JobTracker::aStartExecute()
     // Without hooks nothing could be counted: the job stays as it is rather than seem to run.
     if (!hooks.StartHooks()) {
         host.reportHooksUnavailable();
+        return;
+    }
+    // A fresh start over a stopped job replaces it: it goes to the archive first, or nothing starts.
+    if (!job.isPaused && job.isFinished && !host.archiveJob()) {
+        hooks.StopHooks();
         return;
     }
     job.isContinue = true;

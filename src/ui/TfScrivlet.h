@@ -12,6 +12,7 @@
 class ErrorListPage;
 class HookLibrary;
 class HookMessageFilter;
+class JobsDialog;
 class JobStore;
 class JobTracker;
 class NavBar;
@@ -65,6 +66,11 @@ public:
     void TrayIcon1Activated(int reason);
     void aAboutExecute();
     void aReportExecute();
+    // The archived jobs: the list, and Open, Delete and Export there.
+    void aJobsExecute();
+    // Makes an archived job the current one as a stopped job, the current one archived first; false, with a
+    // message, when it cannot (the current job is then left as it was).
+    bool openArchivedJob(const QString& name);
     void aCloseExecute();
     void Button2Click();
     void Button3Click();
@@ -81,6 +87,7 @@ public:
     void localize() override;
     void saveState() override;
     void clearErrors() override;
+    bool archiveJob() override;
     void captureError() override;
     void reportHooksUnavailable() override;
 
@@ -94,6 +101,7 @@ public:
     QAction* aStop = nullptr;
     QAction* aReport = nullptr;
     QAction* aAbout = nullptr;
+    QAction* aJobs = nullptr;
 
     NavBar* dxNavBar1 = nullptr;
     QTabWidget* cxPageControl1 = nullptr;
@@ -144,6 +152,8 @@ public:
 Q_SIGNALS:
     // The texts of a language were applied (0 or 1); later views add their own captions here.
     void localized(qint32 lang);
+    // The Jobs list is about to be shown modally; tests act on it here.
+    void jobsDialogOpened(JobsDialog* dialog);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -162,9 +162,9 @@ void TestMainWindow::commandBarFollowsActions()
                                       window->aEnterTime,      nullptr,
                                       window->aStart,          window->aPause,
                                       window->aStop,           nullptr,
-                                      window->aReport,         nullptr,
-                                      window->aAbout,          nullptr,
-                                      window->aClose};
+                                      window->aReport,         window->aJobs,
+                                      nullptr,                 window->aAbout,
+                                      nullptr,                 window->aClose};
     const QList<NavBarLink*>& items = window->dxNavBar1->items();
     QCOMPARE(items.size(), expected.size());
     int lastTop = -1;
@@ -179,7 +179,7 @@ void TestMainWindow::commandBarFollowsActions()
     }
 
     // A click on a link runs its action; a disabled link does nothing.
-    NavBarLink* about = items.at(10);
+    NavBarLink* about = items.at(11);
     QSignalSpy aboutRuns(window->aAbout, &QAction::triggered);
     QTimer::singleShot(0, fAbout.get(), [this] { fAbout->done(ModalForm::mrCancel); });
     QTest::mouseClick(about, Qt::LeftButton);
