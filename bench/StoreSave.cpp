@@ -2,7 +2,7 @@
 // the same run, and (with --prepare) the data folder the memory bench starts the program on.
 //
 //   scrivlet-bench-store [runs, default 30]
-//   scrivlet-bench-store --prepare <XDG_DATA_HOME>
+//   scrivlet-bench-store --prepare <XDG_DATA_HOME> [archived jobs]
 #include "AnsiCodePage.h"
 #include "ErrorsFile.h"
 #include "FakeInputHooks.h"
@@ -11,6 +11,7 @@
 #include "JobStore.h"
 #include "JobTracker.h"
 #include "MemTable.h"
+#include "QualitySettings.h"
 #include "Tdm.h"
 
 #include <QCoreApplication>
@@ -113,6 +114,15 @@ int main(int argc, char* argv[])
     if (args.size() >= 3 && args.at(1) == QLatin1String("--prepare")) {
         qputenv("XDG_DATA_HOME", QFile::encodeName(args.at(2)));
         Job job;
+        // With a count, as many archived jobs of 5 errors beside it, for a start with a full archive.
+        const QList<MemTable::Record> all = job.dm.cdsErrors->records();
+        job.dm.cdsErrors->setRecords(all.first(5));
+        for (int i = 0; i < args.value(3).toInt(); ++i) {
+            job.tracker.state().startTime = 45000.0 + i / 24.0;
+            if (!job.store.archive(QualitySettings()).isEmpty())
+                return 1;
+        }
+        job.dm.cdsErrors->setRecords(all);
         const QString error = job.store.SaveState();
         std::printf("%s\n", error.isEmpty() ? "prepared" : qPrintable(error));
         return error.isEmpty() ? 0 : 1;
