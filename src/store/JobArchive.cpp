@@ -159,7 +159,11 @@ std::optional<ArchivedJob> JobIndex::decode(const QByteArray& data)
     if (data.size() < qsizetype(sizeof(magic)) + 4)
         return std::nullopt;
     const qsizetype body = data.size() - 4;
-    if (qFromLittleEndian<quint32>(data.constData() + body) != ErrorsFile::checksum(data.constData(), body))
+    // Byte by byte: no pointer arithmetic on what may be Qt's shared empty array.
+    quint32 stored = 0;
+    for (qsizetype i = 3; i >= 0; --i)
+        stored = (stored << 8) | static_cast<uchar>(data.at(body + i));
+    if (stored != ErrorsFile::checksum(data.constData(), body))
         return std::nullopt;
     Reader r(QByteArrayView(data.constData(), body));
     if (r.bytes(sizeof(magic)) != QByteArrayView(magic, sizeof(magic)) || r.number<quint16>() != version)
