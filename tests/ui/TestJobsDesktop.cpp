@@ -22,6 +22,7 @@
 #include "dialogs/TfSelectApplication.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void threeDocumentsThenTheFirstAgain();
+    void jobThatCannotBeArchivedStays();
 
 private:
     void addErrorThroughEditor(const QString& source);
@@ -205,6 +207,33 @@ void TestJobsDesktop::threeDocumentsThenTheFirstAgain()
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(5) == "%PDF-");
+}
+
+void TestJobsDesktop::jobThatCannotBeArchivedStays()
+{
+    // A file where the archive's folder should be: archiving fails, as on a full disk.
+    const QString jobs = home.path() + QStringLiteral("/Scrivlet/Jobs");
+    QVERIFY(QDir().rename(jobs, jobs + QStringLiteral(".aside")));
+    {
+        QFile blocker(jobs);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    JobTracker& job = window->tracker();
+    const QString before = job.labels().lApplicationName;
+    const int errors = dm->cdsErrors->recordCount();
+    QVERIFY(errors > 0);
+    messages.clear();
+    window->next = QStringLiteral("Another document");
+    job.aSelectDocumentExecute();
+    // Refused with a message: the job, its list and its figures stay as they were.
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QStringLiteral("The job could not be archived")),
+             qPrintable(messages.first()));
+    QCOMPARE(job.labels().lApplicationName, before);
+    QCOMPARE(dm->cdsErrors->recordCount(), errors);
+    QCOMPARE(job.state().cnt, 100);
+    QVERIFY(QFile::remove(jobs));
+    QVERIFY(QDir().rename(jobs + QStringLiteral(".aside"), jobs));
 }
 
 QTEST_MAIN(TestJobsDesktop)
