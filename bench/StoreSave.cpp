@@ -2,7 +2,7 @@
 // the same run, and (with --prepare) the data folder the memory bench starts the program on.
 //
 //   scrivlet-bench-store [runs, default 30]
-//   scrivlet-bench-store --prepare <XDG_DATA_HOME>
+//   scrivlet-bench-store --prepare <XDG_DATA_HOME> [archived jobs]
 #include "AnsiCodePage.h"
 #include "ErrorsFile.h"
 #include "FakeInputHooks.h"
@@ -11,6 +11,7 @@
 #include "JobStore.h"
 #include "JobTracker.h"
 #include "MemTable.h"
+#include "QualitySettings.h"
 #include "Tdm.h"
 
 #include <QCoreApplication>
@@ -113,14 +114,29 @@ int main(int argc, char* argv[])
     if (args.size() >= 3 && args.at(1) == QLatin1String("--prepare")) {
         qputenv("XDG_DATA_HOME", QFile::encodeName(args.at(2)));
         Job job;
+        // With a count, as many archived jobs of 5 errors beside it, for a start with a full archive.
+        const QList<MemTable::Record> all = job.dm.cdsErrors->records();
+        job.dm.cdsErrors->setRecords(all.first(5));
+        for (int i = 0; i < args.value(3).toInt(); ++i) {
+            job.tracker.state().startTime = 45000.0 + i / 24.0;
+            if (!job.store.archive(QualitySettings()).isEmpty())
+                return 1;
+        }
+        job.dm.cdsErrors->setRecords(all);
         const QString error = job.store.SaveState();
         std::printf("%s\n", error.isEmpty() ? "prepared" : qPrintable(error));
         return error.isEmpty() ? 0 : 1;
     }
     const int runs = qMax(3, args.value(1).toInt());
     // On the disk the real data folder lives on.
-    QTemporaryDir home(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                       + QStringLiteral("/scrivlet-bench-XXXXXX"));
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir().mkpath(dataHome);
+    QTemporaryDir home(dataHome + QStringLiteral("/scrivlet-bench-XXXXXX"));
+    // Never the user's own data folder.
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(dataHome));
+        return 1;
+    }
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     Job job;
     job.store.SaveState();
@@ -146,6 +162,12 @@ int main(int argc, char* argv[])
     QList<double> plainSynced;
     QList<double> plainTwoSynced;
     for (int i = 0; i < runs; ++i) {
+        // A change of the list first, or the save would rightly leave errors.dat as it is.
+        MemTable& table = *job.dm.cdsErrors;
+        table.setRecNo(i % table.recordCount());
+        table.edit();
+        table.setFieldValue(QStringLiteral("Comment"), QStringLiteral("checked %1").arg(i));
+        table.post();
         QElapsedTimer timer;
         timer.start();
         if (!job.store.SaveState().isEmpty())

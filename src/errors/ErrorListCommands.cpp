@@ -44,6 +44,7 @@ void ErrorListCommands::Delete()
     if (editor || table.isEmpty())
         return;
     table.deleteRecord();
+    Q_EMIT listChanged();
 }
 
 void ErrorListCommands::open(qint32 mode)
@@ -81,8 +82,10 @@ bool ErrorListCommands::accept(ErrorEditor* from, qint32 mode, const ErrorEntry&
         table.append();
     } else {
         const int row = from == editor ? editRow : -1;
+        // The record went with its job (another document was chosen, the job archived): the editor keeps the
+        // reviewer's text open rather than drop it or write it into another job's list.
         if (row < 0 || row >= table.recordCount())
-            return true;
+            return false;
         table.setRecNo(row);
         table.edit();
     }
@@ -94,6 +97,7 @@ bool ErrorListCommands::accept(ErrorEditor* from, qint32 mode, const ErrorEntry&
     table.setFieldValue(QStringLiteral("Repeat"), entry.repeat);
     table.setFieldValue(QStringLiteral("Comment"), entry.comment);
     table.post();
+    Q_EMIT listChanged();
     return true;
 }
 

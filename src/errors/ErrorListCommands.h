@@ -32,7 +32,8 @@ public:
 
     // The editor's Accept: false, changing nothing, while a type or a severity is missing. In edit mode
     // the values go to the record the editor was filled from, wherever the current record has moved since;
-    // when that record is gone (the list was emptied for another document) nothing is written.
+    // when that record is gone (the list was emptied for another document) nothing is written and, as for a
+    // missing type, false keeps the editor open with its text.
     bool accept(ErrorEditor* from, qint32 mode, const ErrorEntry& entry);
     // The editor has closed, by Accept, Cancel or its close box: a new one may open.
     void editorClosed(ErrorEditor* closing);
@@ -43,6 +44,8 @@ public:
 Q_SIGNALS:
     // An editor was opened; the window adds what only widgets know (shortcuts) here.
     void editorOpened(ErrorEditor* opened);
+    // Accept wrote a record or Delete removed one: the reviewer's change, to be saved at once.
+    void listChanged();
 
 private:
     void open(qint32 mode);

@@ -119,27 +119,31 @@ bool failWith(QString* error, const QString& reason)
 
 QByteArray ErrorsFile::encode(const MemTable& table)
 {
+    return encode(table.fields(), table.records());
+}
+
+QByteArray ErrorsFile::encode(const QList<MemTable::Field>& fields, const QList<MemTable::Record>& records)
+{
     Writer w;
     // Roughly the list's size, so the buffer grows seldom.
     qsizetype estimate = 1024;
-    for (int row = 0; row < table.recordCount(); ++row) {
-        for (const QVariant& value : table.record(row))
+    for (const MemTable::Record& record : records) {
+        for (const QVariant& value : record)
             estimate += 8 + (value.typeId() == QMetaType::QString ? value.toString().size() * 2 : 4);
     }
     w.out.reserve(estimate);
     w.bytes(magic, sizeof(magic));
     w.number<quint16>(version);
-    const QList<MemTable::Field>& fields = table.fields();
     w.number<quint16>(static_cast<quint16>(fields.size()));
     for (const MemTable::Field& field : fields) {
         w.number<quint8>(static_cast<quint8>(field.kind));
         w.number<quint32>(static_cast<quint32>(field.size));
         w.text(field.name, true);
     }
-    w.number<quint32>(static_cast<quint32>(table.recordCount()));
-    for (int row = 0; row < table.recordCount(); ++row) {
+    w.number<quint32>(static_cast<quint32>(records.size()));
+    for (const MemTable::Record& record : records) {
         for (qsizetype i = 0; i < fields.size(); ++i) {
-            const QVariant value = table.value(row, static_cast<int>(i));
+            const QVariant value = record.value(i);
             w.number<quint8>(value.isValid() ? 1 : 0);
             if (!value.isValid())
                 continue;

@@ -14,6 +14,8 @@ public:
     static constexpr quint16 version = 1;
 
     static QByteArray encode(const MemTable& table);
+    // The same from a copy of the fields and records, so it can run away from the table's thread.
+    static QByteArray encode(const QList<MemTable::Field>& fields, const QList<MemTable::Record>& records);
     // Reads records for a table of schemaOf's fields; false, with the reason, for anything else.
     static bool decode(const QByteArray& data, const MemTable& schemaOf, QList<MemTable::Record>* records,
                        QString* error = nullptr);

@@ -66,6 +66,8 @@ public:
     void setFieldValue(const QString& name, const QVariant& value);
 
     const Record& record(int row) const { return rows.at(row); }
+    // Every posted record; a copy shares the data until either side changes, so a save can take it whole.
+    const QList<Record>& records() const { return rows; }
     QVariant value(int row, int field) const { return rows.at(row).at(field); }
     // Replaces the whole content, as loading a file does; each record is normalised to the schema.
     void setRecords(const QList<Record>& records);

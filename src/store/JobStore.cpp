@@ -2,16 +2,21 @@
 
 #include "AnsiCodePage.h"
 #include "AppPaths.h"
+#include "ChartTail.h"
 #include "Clock.h"
 #include "DiagnosticLog.h"
 #include "ErrorsFile.h"
+#include "JobArchive.h"
 #include "JobTime.h"
 #include "JobTracker.h"
-#include "SafeFile.h"
+#include "QualityScore.h"
+#include "SaveWriter.h"
 #include "StateRecord.h"
 #include "Tdm.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 #include <optional>
@@ -40,7 +45,25 @@ JobStore::JobStore(JobTracker& tracker, Tdm& dm, const AnsiCodePage& codePage)
     : tracker(tracker)
     , dm(dm)
     , codePage(codePage)
+    , saver(std::make_unique<SaveWriter>())
 {
+    // Every change of the list counts, so a save knows whether errors.dat must be written again.
+    if (MemTable* table = dm.cdsErrors) {
+        const auto changed = [this] {
+            ++errorsVersion;
+        };
+        QObject::connect(table, &MemTable::reset, saver.get(), changed);
+        QObject::connect(table, &MemTable::inserted, saver.get(), changed);
+        QObject::connect(table, &MemTable::removed, saver.get(), changed);
+        QObject::connect(table, &MemTable::changed, saver.get(), changed);
+    }
+}
+
+JobStore::~JobStore() = default;
+
+void JobStore::waitForSaves()
+{
+    saver->waitForIdle();
 }
 
 void JobStore::trace(const QString& kind, const QString& text, qint64 value) const
@@ -97,12 +120,29 @@ StateRecord JobStore::currentRecord() const
         record.pauseTime = job.pauseTime;
     }
 
+    // The first 2049 points; the rest go to chart.dat.
     const QList<qint32>& points = tracker.series();
     const qsizetype n = qMin<qsizetype>(points.size(), StateRecord::chartCapacity);
     record.chart.reserve(n);
     for (qsizetype i = 0; i < n; ++i)
         record.chart.append(StateRecord::chartValue(static_cast<double>(points.at(i))));
     return record;
+}
+
+JobSnapshot JobStore::snapshot() const
+{
+    JobSnapshot snapshot;
+    snapshot.folder = AppPaths::GetPath(AppPaths::DataFolder);
+    snapshot.state = StateRecord::encode(currentRecord());
+    snapshot.startTime = tracker.state().startTime;
+    snapshot.chart = tracker.series();
+    if (dm.cdsErrors) {
+        snapshot.hasErrors = true;
+        snapshot.fields = dm.cdsErrors->fields();
+        snapshot.errors = dm.cdsErrors->records();
+        snapshot.errorsVersion = errorsVersion;
+    }
+    return snapshot;
 }
 
 QString JobStore::SaveState()
@@ -112,18 +152,101 @@ QString JobStore::SaveState()
         return QStringLiteral("A save is already in progress");
     SaveGuard guard(job.inSaveState);
     try {
-        const QByteArray state = StateRecord::encode(currentRecord());
-        const QString folder = AppPaths::GetPath(AppPaths::DataFolder);
-        // A state.dat that cannot be written leaves errors.dat as it was too, so the two stay a pair.
-        QString error = SafeFile::write(folder + stateFileName(), state);
-        if (!error.isEmpty())
-            return error;
-        if (dm.cdsErrors)
-            error = ErrorsFile::save(*dm.cdsErrors, folder + errorsFileName());
-        return error;
+        JobSnapshot taken = snapshot();
+        if (!background)
+            return saver->write(taken);
+        saver->submit(std::move(taken));
+        return QString();
     } catch (const std::exception& failure) {
         return QString::fromLocal8Bit(failure.what());
     }
+}
+
+ArchivedJob JobStore::summary(const QualitySettings& quality) const
+{
+    const JobState& job = tracker.state();
+    ArchivedJob summary;
+    summary.title = tracker.labels().lApplicationName;
+    summary.startTime = job.startTime;
+    summary.currSec = job.currSec;
+    summary.workSec = job.lTimeSec;
+    summary.cnt = job.cnt;
+    summary.planCnt = job.planCnt;
+    if (dm.cdsErrors) {
+        const QualityScore score = QualityScore::of(*dm.cdsErrors, job.planCnt, quality);
+        summary.errors = score.errorCount();
+        summary.penalty = score.penalty();
+        summary.scoreHundredths = score.score().value_or(-1);
+    }
+    return summary;
+}
+
+QString JobStore::archive(const QualitySettings& quality, QString* name)
+{
+    try {
+        // The archive takes the job as it stands, never a save still on its way over it.
+        saver->waitForIdle();
+        const JobSnapshot taken = snapshot();
+        return JobArchive(taken.folder).archive(taken, summary(quality), name);
+    } catch (const std::exception& failure) {
+        return QString::fromLocal8Bit(failure.what());
+    }
+}
+
+QString JobStore::openFrom(const QString& folder)
+{
+    auto read = [](const QString& path, QByteArray* data) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        *data = file.readAll();
+        return file.error() == QFileDevice::NoError;
+    };
+    QByteArray bytes;
+    if (!read(folder + stateFileName(), &bytes))
+        return QStringLiteral("state.dat does not load");
+    std::optional<StateRecord> record = StateRecord::decode(bytes);
+    if (!record)
+        return QStringLiteral("state.dat does not load");
+    QList<MemTable::Record> records;
+    if (dm.cdsErrors
+        && (!read(folder + errorsFileName(), &bytes) || !ErrorsFile::decode(bytes, *dm.cdsErrors, &records)))
+        return QStringLiteral("errors.dat does not load");
+    if (record->chart.size() == StateRecord::chartCapacity && read(folder + ChartTail::fileName(), &bytes)) {
+        if (const std::optional<QList<qint32>> tail = ChartTail::decode(bytes, record->startTime, record->chart))
+            record->chart += *tail;
+    }
+    // Everything read: now the current job changes, as a stopped job whose report and export work.
+    const qint32 language = tracker.state().language;
+    apply(*record);
+    JobState& job = tracker.state();
+    job.language = language;
+    job.docSelected = true;
+    job.isRunning = false;
+    job.isPaused = false;
+    job.isComplete = true;
+    job.isFinished = true;
+    job.isContinue = false;
+    // Stopped as it was kept: no pause grows while it lay in the archive.
+    job.pauseSec = record->pauseSec;
+    job.lTimeSec = static_cast<qint32>(static_cast<quint32>(job.currSec) - static_cast<quint32>(job.pauseSec));
+    if (dm.cdsErrors)
+        dm.cdsErrors->setRecords(records);
+    return QString();
+}
+
+void JobStore::moveAside(const QString& path)
+{
+    // Dated, and never over an earlier one: each damaged file stays until the reviewer removes it.
+    const QString base
+        = path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = base + QLatin1Char('-') + QString::number(n);
+    if (QFile::rename(path, target))
+        movedAside.append(QFileInfo(target).fileName());
+    else
+        trace(QStringLiteral("error"), QStringLiteral("Cannot move aside ") + path);
 }
 
 void JobStore::apply(const StateRecord& record)
@@ -191,27 +314,53 @@ void JobStore::LoadState()
 {
     const QString method = QStringLiteral("LoadState");
     trace(QStringLiteral("enter"), method);
+    movedAside.clear();
     QString folder;
     try {
         folder = AppPaths::GetPath(AppPaths::DataFolder);
         // The error list comes back on its own: a failure leaves it empty and the job is loaded all the same.
-        if (dm.cdsErrors)
-            ErrorsFile::load(*dm.cdsErrors, folder + errorsFileName());
+        if (dm.cdsErrors) {
+            const QString path = folder + errorsFileName();
+            if (ErrorsFile::load(*dm.cdsErrors, path)) {
+                if (QFileInfo::exists(path))
+                    saver->markErrorsWritten(folder, errorsVersion);
+            } else if (QFileInfo::exists(path)) {
+                moveAside(path);
+            }
+        }
     } catch (const std::exception&) {
     }
+    const QString statePath = folder + stateFileName();
     try {
-        QFile file(folder + stateFileName());
+        QFile file(statePath);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(file.errorString().toStdString());
         const QByteArray data = file.read(StateRecord::size);
-        const std::optional<StateRecord> loaded = StateRecord::decode(data);
+        std::optional<StateRecord> loaded = StateRecord::decode(data);
         if (!loaded)
             throw std::runtime_error(file.error() != QFileDevice::NoError ? file.errorString().toStdString()
                                                                           : std::string("Read beyond end of file"));
         file.close();
+        // A full record may go on in chart.dat; a tail that does not continue this chart is kept aside.
+        QFile tailFile(folder + ChartTail::fileName());
+        if (loaded->chart.size() == StateRecord::chartCapacity && tailFile.open(QIODevice::ReadOnly)) {
+            const std::optional<QList<qint32>> tail
+                = ChartTail::decode(tailFile.readAll(), loaded->startTime, loaded->chart);
+            tailFile.close();
+            if (tail)
+                loaded->chart += *tail;
+            else
+                moveAside(tailFile.fileName());
+        }
         apply(*loaded);
     } catch (const std::exception& failure) {
         trace(QStringLiteral("error"), QStringLiteral("Load state error - ") + QString::fromStdString(failure.what()));
+        // Its chart's tail goes with it: the next save would remove a tail that no record continues.
+        if (QFileInfo::exists(statePath)) {
+            moveAside(statePath);
+            if (QFileInfo::exists(folder + ChartTail::fileName()))
+                moveAside(folder + ChartTail::fileName());
+        }
         try {
             resetJob();
         } catch (const std::exception&) {

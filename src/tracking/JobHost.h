@@ -30,6 +30,9 @@ public:
     virtual void saveState() = 0;
     // Empties the error list of the previous document.
     virtual void clearErrors() = 0;
+    // Keeps the current job in the archive before it is replaced; false when it could not be kept, and the
+    // command then leaves the job as it is.
+    virtual bool archiveJob() { return true; }
     // Alt+E in the document: bring the window back and paste the clipboard into the error editor.
     virtual void captureError() = 0;
     // The hook library could not be loaded, so nothing can be counted.

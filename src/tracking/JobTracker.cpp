@@ -136,6 +136,8 @@ void JobTracker::aSelectDocumentExecute()
     quint64 window = 0;
     if (!host.chooseDocument(title, window))
         return;
+    if (!host.archiveJob())
+        return;
     job.docWindow = window;
     job.isContinue = false;
     job.docSelected = true;
@@ -172,6 +174,11 @@ void JobTracker::aStartExecute()
     // Without hooks nothing could be counted: the job stays as it is rather than seem to run.
     if (!hooks.StartHooks()) {
         host.reportHooksUnavailable();
+        return;
+    }
+    // A fresh start over a stopped job replaces it: it goes to the archive first, or nothing starts.
+    if (!job.isPaused && job.isFinished && !host.archiveJob()) {
+        hooks.StopHooks();
         return;
     }
     job.isContinue = true;

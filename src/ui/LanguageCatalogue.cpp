@@ -29,6 +29,8 @@ const QHash<QString, Texts>& catalogue()
         {QStringLiteral("aPause"), {QStringLiteral("Пауза"), QStringLiteral("Пауза"), QStringLiteral("Pause")}},
         {QStringLiteral("aStop"), {QStringLiteral("Стоп"), QStringLiteral("Стоп"), QStringLiteral("Stop")}},
         {QStringLiteral("aReport"), {QStringLiteral("Отчет"), QStringLiteral("Отчет"), QStringLiteral("Report")}},
+        {QStringLiteral("aJobs"),
+         {QStringLiteral("Работы..."), QStringLiteral("Работы..."), QStringLiteral("Jobs...")}},
         {QStringLiteral("aAbout"),
          {QStringLiteral("О программе..."), QStringLiteral("О программе..."), QStringLiteral("About...")}},
         {QStringLiteral("aClose"), {QStringLiteral("Выход"), QStringLiteral("Выход"), QStringLiteral("Exit")}},

@@ -11,6 +11,7 @@
 #include "HookLibrary.h"
 #include "HookMessageFilter.h"
 #include "ImageLists.h"
+#include "JobArchive.h"
 #include "JobStore.h"
 #include "JobTracker.h"
 #include "LanguageCatalogue.h"
@@ -19,9 +20,12 @@
 #include "NavBar.h"
 #include "QtTranslations.h"
 #include "ReportCommand.h"
+#include "SaveWriter.h"
+#include "StoreStatusLine.h"
 #include "Tdm.h"
 #include "TrayHost.h"
 #include "WindowSystem.h"
+#include "dialogs/JobsDialog.h"
 #include "dialogs/StandardMessage.h"
 #include "dialogs/TfAbout.h"
 #include "dialogs/TfComment.h"
@@ -151,6 +155,7 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
     Button2->move(width() - 33, 0);
 
     buildTray();
+    buildStoreStatus();
 
     connect(job.get(), &JobTracker::labelsChanged, this, &TfScrivlet::showLabels);
     connect(job.get(), &JobTracker::seriesReset, this, &TfScrivlet::resetChart);
@@ -215,6 +220,7 @@ void TfScrivlet::createActions()
     aStop = make("aStop", ImageLists::Stop);
     aReport = make("aReport", ImageLists::Report);
     aAbout = make("aAbout", ImageLists::Information);
+    aJobs = make("aJobs", ImageLists::Report);
 
     // The program's own shortcuts: any window of the program with the focus, none behind a modal dialog.
     const std::pair<QAction*, Qt::Key> shortcuts[] = {{aStart, Qt::Key_F5}, {aPause, Qt::Key_F6}, {aStop, Qt::Key_F7}};
@@ -237,6 +243,7 @@ void TfScrivlet::createActions()
     connect(aStop, &QAction::triggered, job.get(), &JobTracker::aStopExecute);
     connect(aAbout, &QAction::triggered, this, &TfScrivlet::aAboutExecute);
     connect(aReport, &QAction::triggered, this, &TfScrivlet::aReportExecute);
+    connect(aJobs, &QAction::triggered, this, &TfScrivlet::aJobsExecute);
 }
 
 void TfScrivlet::buildNavBar()
@@ -253,6 +260,7 @@ void TfScrivlet::buildNavBar()
     dxNavBar1->addLink(aStop);
     dxNavBar1->addSeparator();
     dxNavBar1->addLink(aReport);
+    dxNavBar1->addLink(aJobs);
     dxNavBar1->addSeparator();
     dxNavBar1->addLink(aAbout);
     dxNavBar1->addSeparator();
@@ -409,6 +417,7 @@ void TfScrivlet::buildTray()
     PopupMenu1->addAction(aStop);
     separator("N12");
     PopupMenu1->addAction(aReport);
+    PopupMenu1->addAction(aJobs);
     separator("N13");
     PopupMenu1->addAction(aAbout);
     separator("N1");
@@ -586,6 +595,7 @@ void TfScrivlet::FormShow()
     qualitySize = -1;
     // The error list and the job; a job that loads brings its own language.
     store->LoadState();
+    lStoreStatus->setAside(store->setAside());
     Localize(job->state().language);
     job->UpdateInfo(true);
 }
@@ -593,6 +603,8 @@ void TfScrivlet::FormShow()
 void TfScrivlet::FormClose()
 {
     saveState();
+    // The last write is on disk before the program goes on to end.
+    store->waitForSaves();
     LanguageSettings::write(GetPath(AppPaths::ProgramFolder), job->state().language);
 }
 
@@ -641,6 +653,33 @@ void TfScrivlet::resizeEvent(QResizeEvent* event)
         cxPageControl1->setGeometry(navBarWidth, 0, width() - navBarWidth, height());
     if (dxNavBar1)
         dxNavBar1->setGeometry(0, 0, navBarWidth, height());
+    if (lStoreStatus)
+        lStoreStatus->setGeometry(8, height() - 128, navBarWidth - 16, 120);
+}
+
+void TfScrivlet::buildStoreStatus()
+{
+    // Under the command bar, so it shows on both tabs.
+    lStoreStatus = new StoreStatusLine(this);
+    lStoreStatus->setGeometry(8, height() - 128, navBarWidth - 16, 120);
+    saveRetry = new QTimer(this);
+    saveRetry->setSingleShot(true);
+    saveRetry->setInterval(30000);
+    connect(saveRetry, &QTimer::timeout, this, &TfScrivlet::saveState);
+    // Saves are written by a thread of their own; the result comes back here.
+    store->setBackground(true);
+    connect(
+        &store->writer(), &SaveWriter::finished, this,
+        [this](const QString& error) {
+            lStoreStatus->saveFinished(error);
+            if (error.isEmpty())
+                saveRetry->stop();
+            else if (!saveRetry->isActive())
+                saveRetry->start();
+        },
+        Qt::QueuedConnection);
+    // A change of the list is saved at once, whether or not the clock runs.
+    connect(&errorList->commands(), &ErrorListCommands::listChanged, this, &TfScrivlet::saveState);
 }
 
 void TfScrivlet::Localize(qint32 lang)
@@ -648,6 +687,7 @@ void TfScrivlet::Localize(qint32 lang)
     job->state().language = lang;
     // Qt's own dialogs are run-time texts: Russian for 0, English for any other value.
     qtTexts->apply(lang);
+    lStoreStatus->applyTexts(lang);
     if (LanguageCatalogue::applies(lang)) {
         applyTexts(lang);
         (lang == 0 ? Button2 : Button3)->setFocus();
@@ -669,6 +709,7 @@ void TfScrivlet::applyTexts(qint32 lang)
     aPause->setText(text("aPause"));
     aStop->setText(text("aStop"));
     aReport->setText(text("aReport"));
+    aJobs->setText(text("aJobs"));
     aAbout->setText(text("aAbout"));
     aClose->setText(text("aClose"));
 
@@ -804,6 +845,58 @@ void TfScrivlet::saveState()
 void TfScrivlet::clearErrors()
 {
     dm.clearErrors();
+}
+
+bool TfScrivlet::archiveJob()
+{
+    const JobState& state = job->state();
+    if (!JobArchive::worthKeeping(state.docSelected, state.cnt, dm.cdsErrors->recordCount()))
+        return true;
+    const QString error = store->archive(quality);
+    if (error.isEmpty())
+        return true;
+    StandardMessage::show(
+        state.language == 0
+            ? QStringLiteral("Работа не помещена в архив (%1) и остается текущей.").arg(error)
+            : QStringLiteral("The job could not be archived (%1); it stays the current job.").arg(error),
+        this);
+    return false;
+}
+
+void TfScrivlet::aJobsExecute()
+{
+    JobsDialog dialog(GetPath(AppPaths::DataFolder), job->state().language, this);
+    // Only a job that is not under way may be replaced.
+    dialog.setOpenAllowed(job->state().isComplete);
+    connect(&dialog, &JobsDialog::openRequested, this, [this, &dialog](const QString& name) {
+        if (openArchivedJob(name))
+            dialog.accept();
+        else
+            dialog.refresh();
+    });
+    Q_EMIT jobsDialogOpened(&dialog);
+    dialog.exec();
+}
+
+bool TfScrivlet::openArchivedJob(const QString& name)
+{
+    if (!job->state().isComplete || !archiveJob())
+        return false;
+    JobArchive archive(GetPath(AppPaths::DataFolder));
+    const QString error = store->openFrom(archive.folderOf(name));
+    if (!error.isEmpty()) {
+        StandardMessage::show(job->state().language == 0 ? QStringLiteral("Работа в архиве повреждена: %1").arg(error)
+                                                         : QStringLiteral("The archived job is damaged: %1").arg(error),
+                              this);
+        return false;
+    }
+    viewBand->setText(job->labels().lApplicationName);
+    Localize(job->state().language);
+    // Current and on disk before it leaves the archive, so a kill in between keeps it twice rather than never.
+    saveState();
+    store->waitForSaves();
+    archive.remove(name);
+    return true;
 }
 
 void TfScrivlet::captureError()

@@ -12,6 +12,7 @@
 class ErrorListPage;
 class HookLibrary;
 class HookMessageFilter;
+class JobsDialog;
 class JobStore;
 class JobTracker;
 class NavBar;
@@ -28,6 +29,7 @@ class QTabWidget;
 class QTableView;
 class QTimer;
 class QValueAxis;
+class StoreStatusLine;
 class QtTranslations;
 class Tdm;
 class WindowSystem;
@@ -64,6 +66,11 @@ public:
     void TrayIcon1Activated(int reason);
     void aAboutExecute();
     void aReportExecute();
+    // The archived jobs: the list, and Open, Delete and Export there.
+    void aJobsExecute();
+    // Makes an archived job the current one as a stopped job, the current one archived first; false, with a
+    // message, when it cannot (the current job is then left as it was).
+    bool openArchivedJob(const QString& name);
     void aCloseExecute();
     void Button2Click();
     void Button3Click();
@@ -80,6 +87,7 @@ public:
     void localize() override;
     void saveState() override;
     void clearErrors() override;
+    bool archiveJob() override;
     void captureError() override;
     void reportHooksUnavailable() override;
 
@@ -93,6 +101,7 @@ public:
     QAction* aStop = nullptr;
     QAction* aReport = nullptr;
     QAction* aAbout = nullptr;
+    QAction* aJobs = nullptr;
 
     NavBar* dxNavBar1 = nullptr;
     QTabWidget* cxPageControl1 = nullptr;
@@ -137,10 +146,14 @@ public:
     // The tray menu's start entry: follows aStart but keeps the stop icon of its own.
     QAction* N6 = nullptr;
     QTimer* Timer1 = nullptr;
+    // A failed save, or a damaged file moved aside at start; hidden otherwise.
+    StoreStatusLine* lStoreStatus = nullptr;
 
 Q_SIGNALS:
     // The texts of a language were applied (0 or 1); later views add their own captions here.
     void localized(qint32 lang);
+    // The Jobs list is about to be shown modally; tests act on it here.
+    void jobsDialogOpened(JobsDialog* dialog);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -165,6 +178,7 @@ private:
     void resetChart();
     void appendChartPoint(int x, int y);
     void fitAxes();
+    void buildStoreStatus();
 
     Tdm& dm;
     WindowSystem& windows;
@@ -187,4 +201,6 @@ private:
     QLineSeries* chartLine = nullptr;
     QValueAxis* axisX = nullptr;
     QValueAxis* axisY = nullptr;
+    // Saves again a while after a failed one, so a freed disk gets the work without another change.
+    QTimer* saveRetry = nullptr;
 };

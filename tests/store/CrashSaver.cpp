@@ -4,8 +4,13 @@
 //   scrivlet-crashsaver --save <folder>            save iterations into <folder>/Scrivlet until killed
 //   scrivlet-crashsaver --kills <n> [<folder>]     run the saver n times, SIGKILL each run at a random
 //                                                  moment, check both files after every kill
+//   scrivlet-crashsaver --archive <folder>         archive iterations into <folder>/Scrivlet/Jobs until killed
+//   scrivlet-crashsaver --archive-kills <n>        the same killed n times: every archived job is whole
 #include "Clock.h"
 #include "ErrorsFile.h"
+#include "JobArchive.h"
+#include "QualitySettings.h"
+#include "SaveWriter.h"
 #include "StateRecord.h"
 #include "StoreFixture.h"
 
@@ -19,6 +24,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 #include <optional>
 
@@ -79,13 +85,93 @@ int save(const QString& folder)
     const QByteArray state = readFile(folder + QStringLiteral("/Scrivlet/state.dat"), &exists);
     if (const std::optional<StateRecord> record = StateRecord::decode(state))
         i = record->cnt - 1;
+    // Through the writer thread, as the program saves; each save waited for, so a kill finds the pair
+    // of files of one save or of the one before.
+    f.store.setBackground(true);
+    std::atomic<bool> failed = false;
+    QObject::connect(
+        &f.store.writer(), &SaveWriter::finished, &f.store.writer(),
+        [&failed](const QString& error) {
+            if (!error.isEmpty())
+                failed = true;
+        },
+        Qt::DirectConnection);
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
     for (;;) {
         makeIteration(f, ++i);
-        if (!f.store.SaveState().isEmpty())
+        f.store.SaveState();
+        f.store.waitForSaves();
+        if (failed)
             return 2;
     }
+}
+
+int archive(const QString& folder)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
+    StoreFixture f;
+    std::fputs("archiving\n", stdout);
+    std::fflush(stdout);
+    for (qint32 i = 1;; ++i) {
+        makeIteration(f, i + QRandomGenerator::global()->bounded(100000));
+        if (!f.store.archive(QualitySettings()).isEmpty())
+            return 2;
+    }
+}
+
+// After a kill: every job in the archive is whole, the one being archived there whole or not at all.
+QString checkArchive(const QString& folder, int& jobs)
+{
+    const JobArchive archive(folder + QStringLiteral("/Scrivlet/"));
+    const QList<ArchivedJob> entries = archive.list();
+    for (const ArchivedJob& entry : entries) {
+        if (entry.damaged)
+            return QStringLiteral("%1 is listed as damaged").arg(entry.name);
+        StoreFixture scratch;
+        const QString error = scratch.store.openFrom(archive.folderOf(entry.name));
+        if (!error.isEmpty())
+            return QStringLiteral("%1 does not open: %2").arg(entry.name, error);
+        if (scratch.job().cnt != entry.cnt || scratch.dm.cdsErrors->recordCount() != entry.errors)
+            return QStringLiteral("%1: its files and its index differ").arg(entry.name);
+        const Expected files = expectedFor(entry.cnt);
+        if (ErrorsFile::encode(*scratch.dm.cdsErrors) != files.errors)
+            return QStringLiteral("%1: errors.dat is not the job's").arg(entry.name);
+    }
+    if (entries.size() < jobs)
+        return QStringLiteral("the archive lost a job");
+    jobs = static_cast<int>(entries.size());
+    return QString();
+}
+
+int archiveKills(int count)
+{
+    QTemporaryDir temporary;
+    QTextStream out(stdout);
+    int jobs = 0;
+    for (int run = 1; run <= count; ++run) {
+        QProcess archiver;
+        archiver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        archiver.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--archive"), temporary.path()});
+        if (!archiver.waitForReadyRead(10000)) {
+            out << "run " << run << ": the archiver did not start\n";
+            return 1;
+        }
+        QThread::usleep(QRandomGenerator::global()->bounded(1, 120000));
+        archiver.kill();
+        archiver.waitForFinished(10000);
+        if (archiver.exitStatus() != QProcess::CrashExit) {
+            out << "run " << run << ": the archiver ended by itself with " << archiver.exitCode() << "\n";
+            return 1;
+        }
+        const QString fault = checkArchive(temporary.path(), jobs);
+        if (!fault.isEmpty()) {
+            out << "run " << run << ": " << fault << "\n";
+            return 1;
+        }
+    }
+    out << count << " kills while archiving, " << jobs << " whole jobs in the archive\n";
+    return 0;
 }
 
 // After a kill: both files are whole, each from the save before the kill or the one it was writing.
@@ -166,6 +252,10 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args.at(1) == QLatin1String("--save"))
         return save(args.at(2));
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--archive"))
+        return archive(args.at(2));
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--archive-kills") && args.at(2).toInt() > 0)
+        return archiveKills(args.at(2).toInt());
     if (args.size() >= 3 && (args.at(1) == QLatin1String("--kills") || args.at(1) == QLatin1String("--count"))) {
         bool ok = false;
         const int count = args.at(2).toInt(&ok);

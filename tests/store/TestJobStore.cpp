@@ -1,8 +1,10 @@
 #include "AppPaths.h"
+#include "ChartTail.h"
 #include "Clock.h"
 #include "ErrorsFile.h"
 #include "FakeClock.h"
 #include "JobTime.h"
+#include "SaveWriter.h"
 #include "ScopedTimeZone.h"
 #include "StateRecord.h"
 #include "StoreFixture.h"
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -74,7 +77,12 @@ private Q_SLOTS:
     void pausedJobAfterMoreThanADay();
     void idleJobComesBackAsItWas();
     void stoppedJobComesBackStopped();
-    void longChartSavesItsFirst2049Points();
+    void longChartComesBackWhole();
+    void tailOfAnotherChartIsNotJoined();
+    void damagedFileIsMovedAside_data();
+    void damagedFileIsMovedAside();
+    void errorsWrittenOnlyWhenChanged();
+    void backgroundSavesEndWithTheLast();
     void emptyChartStaysEmpty();
     void languageFromTheFileWins();
 
@@ -440,20 +448,166 @@ void TestJobStore::stoppedJobComesBackStopped()
     QVERIFY(f.tracker.ActionManager1Update(true).report);
 }
 
-void TestJobStore::longChartSavesItsFirst2049Points()
+void TestJobStore::longChartComesBackWhole()
 {
+    // More than 34 hours of work: state.dat keeps its layout and its first 2049 points, chart.dat the rest.
     QList<qint32> chart;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 2500; ++i)
         chart.append(i % 97);
     {
         StoreFixture saved;
+        saved.job().startTime = 46000.25;
         saved.tracker.setSeries(chart);
         QCOMPARE(saved.store.SaveState(), QString());
     }
     QCOMPARE(QFileInfo(stateFile()).size(), 11368);
+    const std::optional<StateRecord> record = StateRecord::decode(readFile(stateFile()));
+    QVERIFY(record);
+    QCOMPARE(record->chart, chart.first(2049));
+    StoreFixture f;
+    f.store.LoadState();
+    QCOMPARE(f.tracker.series(), chart);
+    QVERIFY(f.store.setAside().isEmpty());
+
+    // A new job with a short chart: the old tail goes once state.dat no longer needs it.
+    f.tracker.setSeries({0, 3});
+    QCOMPARE(f.store.SaveState(), QString());
+    QVERIFY(!QFileInfo::exists(data() + ChartTail::fileName()));
+}
+
+void TestJobStore::tailOfAnotherChartIsNotJoined()
+{
+    QList<qint32> chart(2100, 7);
+    {
+        StoreFixture saved;
+        saved.job().startTime = 46000.25;
+        saved.tracker.setSeries(chart);
+        QCOMPARE(saved.store.SaveState(), QString());
+    }
+    const QByteArray tail = readFile(data() + ChartTail::fileName());
+    QVERIFY(ChartTail::decode(tail, 46000.25, chart.first(2049)));
+    // Another job's start, another head, or damage: the record's 2049 points alone.
+    QVERIFY(!ChartTail::decode(tail, 46000.5, chart.first(2049)));
+    QList<qint32> otherHead = chart.first(2049);
+    otherHead[5] = 8;
+    QVERIFY(!ChartTail::decode(tail, 46000.25, otherHead));
+    QByteArray damaged = tail;
+    damaged[30] = static_cast<char>(damaged.at(30) ^ 1);
+    QVERIFY(!ChartTail::decode(damaged, 46000.25, chart.first(2049)));
+    QVERIFY(writeFile(data() + ChartTail::fileName(), damaged));
     StoreFixture f;
     f.store.LoadState();
     QCOMPARE(f.tracker.series(), chart.first(2049));
+    QCOMPARE(f.store.setAside().size(), 1);
+}
+
+void TestJobStore::damagedFileIsMovedAside_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("errors.dat of garbage") << JobStore::errorsFileName() << QByteArray(5000, 'x');
+    QTest::newRow("errors.dat cut short") << JobStore::errorsFileName() << QByteArray("SCRVERRS\x02\x00");
+    QTest::newRow("state.dat cut short") << JobStore::stateFileName() << QByteArray(11000, '\0');
+}
+
+void TestJobStore::damagedFileIsMovedAside()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(QDir().mkpath(data()));
+    QVERIFY(writeFile(data() + name, bytes));
+    StoreFixture f;
+    f.store.LoadState();
+    QCOMPARE(f.store.setAside().size(), 1);
+    const QString aside = f.store.setAside().first();
+    QVERIFY2(aside.startsWith(name + QStringLiteral(".damaged-20")), qPrintable(aside));
+    QVERIFY(!QFileInfo::exists(data() + name));
+    // The next saves write fresh files beside it and never over it.
+    f.addError(QStringLiteral("new"));
+    QCOMPARE(f.store.SaveState(), QString());
+    QCOMPARE(f.store.SaveState(), QString());
+    QCOMPARE(readFile(data() + aside), bytes);
+    QVERIFY(QFileInfo::exists(stateFile()) && QFileInfo::exists(errorsFile()));
+
+    // Damaged again at the next start, in the same second: a second name, the first one kept.
+    QVERIFY(writeFile(data() + name, bytes));
+    StoreFixture again;
+    again.store.LoadState();
+    QCOMPARE(again.store.setAside().size(), 1);
+    QVERIFY(again.store.setAside().first() != aside);
+    QCOMPARE(readFile(data() + aside), bytes);
+    QCOMPARE(readFile(data() + again.store.setAside().first()), bytes);
+}
+
+void TestJobStore::errorsWrittenOnlyWhenChanged()
+{
+    {
+        StoreFixture f;
+        f.addError(QStringLiteral("one"));
+        QCOMPARE(f.store.SaveState(), QString());
+        QCOMPARE(f.store.writer().errorsWrites(), 1);
+        f.job().cnt = 9;
+        QCOMPARE(f.store.SaveState(), QString());
+        QCOMPARE(f.store.writer().errorsWrites(), 1);
+        f.dm.cdsErrors->first();
+        f.dm.cdsErrors->edit();
+        f.dm.cdsErrors->setFieldValue(QStringLiteral("Comment"), QStringLiteral("changed"));
+        f.dm.cdsErrors->post();
+        QCOMPARE(f.store.SaveState(), QString());
+        QCOMPARE(f.store.writer().errorsWrites(), 2);
+        f.dm.cdsErrors->deleteRecord();
+        QCOMPARE(f.store.SaveState(), QString());
+        QCOMPARE(f.store.writer().errorsWrites(), 3);
+        f.addError(QStringLiteral("two"));
+        QCOMPARE(f.store.SaveState(), QString());
+    }
+    // A list just loaded is the file's: not written again until it changes.
+    StoreFixture f;
+    f.store.LoadState();
+    QCOMPARE(f.dm.cdsErrors->recordCount(), 1);
+    QCOMPARE(f.store.SaveState(), QString());
+    QCOMPARE(f.store.writer().errorsWrites(), 0);
+    QCOMPARE(f.dm.cdsErrors->value(0, 0).toString(), QStringLiteral("two"));
+    // A file removed behind our back is not known to be there: an empty start writes it once.
+    QVERIFY(QFile::remove(errorsFile()));
+    StoreFixture fresh;
+    fresh.store.LoadState();
+    QCOMPARE(fresh.store.SaveState(), QString());
+    QCOMPARE(fresh.store.writer().errorsWrites(), 1);
+    QVERIFY(QFileInfo::exists(errorsFile()));
+}
+
+void TestJobStore::backgroundSavesEndWithTheLast()
+{
+    StoreFixture f;
+    f.store.setBackground(true);
+    // Counted on the writer thread; waitForSaves orders it before the checks.
+    std::atomic<int> finished = 0;
+    std::atomic<int> failed = 0;
+    QObject::connect(
+        &f.store.writer(), &SaveWriter::finished, &f.store.writer(),
+        [&](const QString& error) {
+            ++finished;
+            if (!error.isEmpty())
+                ++failed;
+        },
+        Qt::DirectConnection);
+    for (int i = 1; i <= 200; ++i) {
+        f.job().cnt = i;
+        if (i % 10 == 0)
+            f.addError(QStringLiteral("error %1").arg(i));
+        QCOMPARE(f.store.SaveState(), QString());
+    }
+    f.store.waitForSaves();
+    const std::optional<StateRecord> state = StateRecord::decode(readFile(stateFile()));
+    QVERIFY(state);
+    QCOMPARE(state->cnt, 200);
+    StoreFixture loaded;
+    QVERIFY(ErrorsFile::load(*loaded.dm.cdsErrors, errorsFile()));
+    QCOMPARE(loaded.dm.cdsErrors->recordCount(), 20);
+    // Snapshots that waited behind a write were replaced by newer ones, never written out of order.
+    QVERIFY(finished >= 1 && finished <= 200);
+    QCOMPARE(failed.load(), 0);
 }
 
 void TestJobStore::emptyChartStaysEmpty()

@@ -240,6 +240,7 @@ void TestAccessibility::mainWindow_data()
             QStringLiteral("Enter size of reviewed text..."), QAccessible::Button);
     addRows("link:aStart", QStringLiteral("Старт"), QStringLiteral("Start"), QAccessible::Button);
     addRows("link:aReport", QStringLiteral("Отчет"), QStringLiteral("Report"), QAccessible::Button);
+    addRows("link:aJobs", QStringLiteral("Работы..."), QStringLiteral("Jobs..."), QAccessible::Button);
     addRows("link:aClose", QStringLiteral("Выход"), QStringLiteral("Exit"), QAccessible::Button);
     // The language buttons keep their captions in both languages.
     addRows("Button3", QStringLiteral("ENG"), QStringLiteral("ENG"), QAccessible::Button);
@@ -276,6 +277,7 @@ void TestAccessibility::mainWindow_data()
     addRows("menu:aEnterTime", QStringLiteral("Задать лимит времени работы..."), QStringLiteral("Enter time limit..."),
             QAccessible::MenuItem);
     addRows("menu:N6", QStringLiteral("Старт"), QStringLiteral("Start"), QAccessible::MenuItem);
+    addRows("menu:aJobs", QStringLiteral("Работы..."), QStringLiteral("Jobs..."), QAccessible::MenuItem);
     addRows("menu:aAbout", QStringLiteral("О программе..."), QStringLiteral("About..."), QAccessible::MenuItem);
 }
 

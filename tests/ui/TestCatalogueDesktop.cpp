@@ -213,6 +213,7 @@ void TestCatalogueDesktop::texts_data()
         {"aPause", "Пауза", "Пауза", "Pause"},
         {"aStop", "Стоп", "Стоп", "Stop"},
         {"aReport", "Отчет", "Отчет", "Report"},
+        {"aJobs", "Работы...", "Работы...", "Jobs..."},
         {"aAbout", "О программе...", "О программе...", "About..."},
         {"aClose", "Выход", "Выход", "Exit"},
         {"cApplicationName", "Название приложения:", "Имя файла - Приложение", "File name - Application"},

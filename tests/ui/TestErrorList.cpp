@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,7 +72,7 @@ private Q_SLOTS:
     void closeBoxWritesNothing();
     void languageSwitchLeavesOpenEditor();
     void editStaysWithItsRecord();
-    void editedRecordGoneWritesNothing();
+    void editedRecordGoneKeepsItsText();
 
     void commandsIdleWhileEditorOpen_data();
     void commandsIdleWhileEditorOpen();
@@ -96,6 +97,7 @@ private:
     TfErrorEdit* editor() const { return dynamic_cast<TfErrorEdit*>(window->errorList->commands().fErrorEdit()); }
     MemTable& errors() const { return *dm->cdsErrors; }
 
+    std::unique_ptr<QTemporaryDir> dataHome;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<FakeWindowSystem> windows;
     std::unique_ptr<TfScrivlet> window;
@@ -135,6 +137,9 @@ QList<QStringList> readCells(const QString& path)
 
 void TestErrorList::init()
 {
+    // Every change of the list is saved at once: each test starts on a data folder of its own.
+    dataHome = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
     dm = std::make_unique<Tdm>();
     windows = std::make_unique<FakeWindowSystem>();
     window = std::make_unique<TfScrivlet>(*dm, *windows);
@@ -153,6 +158,7 @@ void TestErrorList::cleanup()
     window.reset();
     windows.reset();
     dm.reset();
+    dataHome.reset();
 }
 
 void TestErrorList::editorLayoutAndTabOrder()
@@ -369,7 +375,7 @@ void TestErrorList::editStaysWithItsRecord()
     QCOMPARE(field(errors(), 1, "Source").toString(), QStringLiteral("two"));
 }
 
-void TestErrorList::editedRecordGoneWritesNothing()
+void TestErrorList::editedRecordGoneKeepsItsText()
 {
     addError(errors(), QStringLiteral("old document"), 1, 1, false);
     window->Button7->click();
@@ -378,9 +384,13 @@ void TestErrorList::editedRecordGoneWritesNothing()
     addError(errors(), QStringLiteral("new document"), 2, 2, false);
     editor()->eComment->setPlainText(QStringLiteral("late"));
     editor()->Button2->click();
-    QVERIFY(!editor());
+    // Nothing goes into the new document's list, and nothing typed is dropped.
+    QVERIFY(editor());
+    QCOMPARE(editor()->eComment->toPlainText(), QStringLiteral("late"));
     QCOMPARE(errors().recordCount(), 1);
     QVERIFY(!field(errors(), 0, "Comment").isValid());
+    editor()->Button1->click();
+    QVERIFY(!editor());
 }
 
 void TestErrorList::commandsIdleWhileEditorOpen_data()

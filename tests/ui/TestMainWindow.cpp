@@ -20,7 +20,9 @@
 
 #include <QAction>
 #include <QChartView>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void noticeAlreadyOpenTakesText();
     void ticksGoOnWhileNoticeOpen();
     void hooksUnavailableIsReported();
+    void failedSaveShownUntilASaveSucceeds();
 
 private:
     QWidget* child(const char* name) const { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
@@ -159,9 +162,9 @@ void TestMainWindow::commandBarFollowsActions()
                                       window->aEnterTime,      nullptr,
                                       window->aStart,          window->aPause,
                                       window->aStop,           nullptr,
-                                      window->aReport,         nullptr,
-                                      window->aAbout,          nullptr,
-                                      window->aClose};
+                                      window->aReport,         window->aJobs,
+                                      nullptr,                 window->aAbout,
+                                      nullptr,                 window->aClose};
     const QList<NavBarLink*>& items = window->dxNavBar1->items();
     QCOMPARE(items.size(), expected.size());
     int lastTop = -1;
@@ -176,7 +179,7 @@ void TestMainWindow::commandBarFollowsActions()
     }
 
     // A click on a link runs its action; a disabled link does nothing.
-    NavBarLink* about = items.at(10);
+    NavBarLink* about = items.at(11);
     QSignalSpy aboutRuns(window->aAbout, &QAction::triggered);
     QTimer::singleShot(0, fAbout.get(), [this] { fAbout->done(ModalForm::mrCancel); });
     QTest::mouseClick(about, Qt::LeftButton);
@@ -529,6 +532,31 @@ void TestMainWindow::hooksUnavailableIsReported()
     window->reportHooksUnavailable();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown.first().contains(QStringLiteral("ScrivletHook")));
+}
+
+void TestMainWindow::failedSaveShownUntilASaveSucceeds()
+{
+    auto* line = window->findChild<QLabel*>(QStringLiteral("lStoreStatus"));
+    QVERIFY(line);
+    QVERIFY(!line->isVisible());
+    // A file where the data folder should be: every write fails, whoever runs the test.
+    const QString folder = dataHome->path() + QStringLiteral("/Scrivlet");
+    QVERIFY(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    window->Localize(1);
+    window->saveState();
+    QTRY_VERIFY(line->isVisible());
+    QVERIFY2(line->text().startsWith(QStringLiteral("The job could not be saved")), qPrintable(line->text()));
+    window->Localize(0);
+    QVERIFY2(line->text().startsWith(QStringLiteral("Работа не сохранена")), qPrintable(line->text()));
+    // The next save that succeeds takes the line away.
+    QVERIFY(QFile::remove(folder));
+    window->saveState();
+    QTRY_VERIFY(!line->isVisible());
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/state.dat")));
 }
 
 void TestMainWindow::reportCommand()
