@@ -3,7 +3,7 @@
 // the cost when other programs share the machine.
 #include "WorkbookWriter.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -70,7 +70,10 @@ WorkbookSheet sheet(int count)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Row heights are measured with the cells' font, as in the program; no display is needed for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const int rows = 10000;
     const int runs = 7;
     const WorkbookSheet errors = sheet(rows);
