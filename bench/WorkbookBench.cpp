@@ -3,9 +3,9 @@
 // the cost when other programs share the machine.
 #include "WorkbookWriter.h"
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>

@@ -13,6 +13,8 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -182,6 +184,7 @@ void TestWorkbookCalc::initTestCase()
     const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
     QProcess convert;
     convert.setProcessChannelMode(QProcess::MergedChannels);
+    convert.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     convert.start(soffice,
                   QStringList{QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
                               QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),

@@ -24,6 +24,9 @@
 
 #include <cups/cups.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 
 bool writeFile(const QString& path, const QByteArray& content)
@@ -190,6 +193,8 @@ void TestReportPrintCups::initTestCase()
     QVERIFY(QFile::copy(ppd, root + QStringLiteral("/conf/ppd/Closed.ppd")));
 
     cupsd.setProcessChannelMode(QProcess::MergedChannels);
+    // The server goes when the test goes, also when the test is killed on a time-out.
+    cupsd.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     cupsd.start(daemon,
                 {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/conf/cupsd.conf"),
                  QStringLiteral("-s"), root + QStringLiteral("/conf/cups-files.conf")});
