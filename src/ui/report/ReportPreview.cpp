@@ -226,15 +226,17 @@ void ReportPreview::print()
         printerDevice->setPageLayout(layout);
     painted = false;
     preview->print();
+    const QString target
+        = printerDevice->outputFileName().isEmpty() ? printerDevice->printerName() : printerDevice->outputFileName();
     QString error;
-    const QString printerName = printerDevice->printerName();
-    if (!painted)
-        error = text(u"Не удалось начать печать на «%1».", u"Printing to \"%1\" could not start.").arg(printerName);
-    else if (PrintQueue::sendsToQueue(*printerDevice))
-        error = PrintQueue::refusal();
-    if (painted && !error.isEmpty())
-        error = text(u"Принтер «%1» не принял задание: %2", u"The printer \"%1\" refused the job: %2")
-                    .arg(printerName, error);
+    if (!painted) {
+        error = text(u"Не удалось начать печать на «%1».", u"Printing to \"%1\" could not start.").arg(target);
+    } else if (PrintQueue::sendsToQueue(*printerDevice)) {
+        const QString refusal = PrintQueue::refusal();
+        if (!refusal.isEmpty())
+            error = text(u"Принтер «%1» не принял задание: %2", u"The printer \"%1\" refused the job: %2")
+                        .arg(target, refusal);
+    }
     if (!error.isEmpty() && showError)
         showError(error);
 }
