@@ -224,10 +224,10 @@ void ReportPreview::print()
         return;
     if (!printerDevice->pageLayout().isEquivalentTo(layout))
         printerDevice->setPageLayout(layout);
-    painted = false;
-    preview->print();
     const QString target
         = printerDevice->outputFileName().isEmpty() ? printerDevice->printerName() : printerDevice->outputFileName();
+    painted = false;
+    preview->print();
     QString error;
     if (!painted) {
         error = text(u"Не удалось начать печать на «%1».", u"Printing to \"%1\" could not start.").arg(target);
