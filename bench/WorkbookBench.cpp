@@ -3,9 +3,9 @@
 // the cost when other programs share the machine.
 #include "WorkbookWriter.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -70,7 +70,10 @@ WorkbookSheet sheet(int count)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Row heights are measured with the cells' font, as in the program; no display is needed for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const int rows = 10000;
     const int runs = 7;
     const WorkbookSheet errors = sheet(rows);

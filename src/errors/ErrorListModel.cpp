@@ -94,6 +94,13 @@ Qt::ItemFlags ErrorListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
+QString ErrorListModel::repeatText(bool repeat, qint32 language)
+{
+    if (language == 0)
+        return repeat ? QStringLiteral("Да") : QStringLiteral("Нет");
+    return repeat ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
 WorkbookSheet ErrorListModel::sheet(const QString& title, const QString& sheetName) const
 {
     WorkbookSheet result;
@@ -101,6 +108,8 @@ WorkbookSheet ErrorListModel::sheet(const QString& title, const QString& sheetNa
     result.sheetName = sheetName;
     result.captions = headers;
     result.widths = designWidths();
+    result.yes = repeatText(true, lang);
+    result.no = repeatText(false, lang);
     result.rows.reserve(table.recordCount());
     for (int row = 0; row < table.recordCount(); ++row) {
         WorkbookRow out;

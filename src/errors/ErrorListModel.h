@@ -28,6 +28,8 @@ public:
     };
     // Design widths, used as proportions of the grid's width.
     static const QList<int>& designWidths();
+    // The recurrence in words, as the workbook and the report write it (0 Russian, any other English).
+    static QString repeatText(bool repeat, qint32 language);
 
     explicit ErrorListModel(MemTable& errors, QObject* parent = nullptr);
 

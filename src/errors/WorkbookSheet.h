@@ -19,7 +19,7 @@ struct WorkbookRow
 };
 
 // What the error grid shows, already in the current language: the band caption, the column captions and
-// design widths left to right, and one row per error.
+// design widths left to right, one row per error, and the words for the recurrence.
 struct WorkbookSheet
 {
     static constexpr int columnCount = 7;
@@ -29,4 +29,8 @@ struct WorkbookSheet
     QStringList captions; // the seven column captions
     QList<int> widths; // the seven design widths, taken as proportions
     QList<WorkbookRow> rows;
+    // The recurrence as words in the same language, as the report writes it: readers show a boolean cell
+    // as TRUE/FALSE or 1/0, whatever its number format says.
+    QString yes = QStringLiteral("Yes");
+    QString no = QStringLiteral("No");
 };

@@ -5,6 +5,7 @@
 #include "WorkbookContainer.h"
 #include "WorkbookStream.h"
 #include "WorkbookStrings.h"
+#include "WorkbookTextMeasure.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +29,6 @@ enum Record : quint16
     Dimensions = 0x0200,
     Row = 0x0208,
     LabelSst = 0x00FD,
-    BoolErr = 0x0205,
     Number = 0x0203,
     Blank = 0x0201,
     Window2 = 0x023E,
@@ -37,6 +37,10 @@ enum Record : quint16
     MergedCells = 0x00E5,
     WsBool = 0x0081,
     Setup = 0x00A1,
+    Footer = 0x0015,
+    SupBook = 0x01AE,
+    ExternSheet = 0x0017,
+    Name = 0x0018,
 };
 
 // Cell formats after the fifteen style formats and the default cell format the format requires.
@@ -46,7 +50,7 @@ enum CellXf : quint16
     BandXf,
     CaptionXf,
     TextXf,
-    BoolXf,
+    RepeatXf,
     // Only in a workbook with the quality sheet, after the error sheet's formats so their indexes stay.
     NumberXf,
     TotalNumberXf,
@@ -66,9 +70,6 @@ constexpr int headerRows = 2;
 // The design widths share out about this many characters of the default font.
 constexpr double totalWidthChars = 150.0;
 constexpr std::array<int, WorkbookSheet::columnCount> designWidths{180, 177, 178, 98, 84, 61, 132};
-constexpr quint16 lineTwips = 255; // one line of the 10-point font
-constexpr quint16 bandLineTwips = 320; // one line of the 12-point band font
-constexpr int maxRowTwips = 8180; // the tallest row the format allows (409 points)
 
 void bof(WorkbookStream& s, quint16 kind)
 {
@@ -194,38 +195,9 @@ void number(WorkbookStream& s, quint16 rowIndex, quint16 column, quint16 format,
     s.end();
 }
 
-// Lines a wrapped text takes in a column of the given width in characters; East Asian characters count twice.
-int lineCount(const QString& text, double columnChars)
-{
-    const double perLine = std::max(1.0, columnChars - 1.0);
-    int lines = 0;
-    double width = 0;
-    const auto addParagraph = [&] {
-        lines += std::max(1, int(std::ceil(width / perLine)));
-    };
-    for (const QChar c : text) {
-        if (c == u'\n') {
-            addParagraph();
-            width = 0;
-        } else if (!c.isLowSurrogate()) {
-            const char16_t u = c.unicode();
-            width += (u >= 0x1100
-                      && (u <= 0x115F || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
-                          || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFF60)))
-                ? 2.0
-                : 1.0;
-        }
-    }
-    addParagraph();
-    return lines;
-}
-
-quint16 rowTwips(int lines, int lineHeight)
-{
-    return quint16(std::min(maxRowTwips, std::max(1, lines) * lineHeight));
-}
-
-QList<double> columnChars(const QList<int>& widths)
+// The design widths shared out over the sheet's width, each column wide enough for its caption's longest word:
+// a word broken between letters reads badly, and Calc breaks one that does not fit.
+QList<double> columnChars(const QList<int>& widths, const QStringList& captions, const WorkbookTextMeasure& bold)
 {
     QList<double> proportions;
     double total = 0;
@@ -235,8 +207,10 @@ QList<double> columnChars(const QList<int>& widths)
         total += width;
     }
     QList<double> chars;
-    for (const double proportion : proportions)
-        chars.append(std::clamp(proportion * totalWidthChars / total, 2.0, 255.0));
+    for (int i = 0; i < WorkbookSheet::columnCount; ++i) {
+        const double caption = bold.longestWordChars(WorkbookWriter::cellText(captions.value(i)));
+        chars.append(std::clamp(std::max(proportions[i] * totalWidthChars / total, caption), 2.0, 255.0));
+    }
     return chars;
 }
 
@@ -327,21 +301,64 @@ void mergeBand(WorkbookStream& s, quint16 columns)
     s.end();
 }
 
-// The error sheet from its BOF to its EOF.
-void errorSheet(WorkbookStream& body, WorkbookStrings& strings, const WorkbookSheet& sheet)
+// The fonts the cells use, measured once per workbook.
+struct Measures
 {
-    const QList<double> chars = columnChars(sheet.widths);
+    WorkbookTextMeasure text{200, false};
+    WorkbookTextMeasure bold{200, true};
+    WorkbookTextMeasure band{240, true};
+};
+
+// A footer or header: the text of the format's codes, as a Unicode string.
+void pageText(WorkbookStream& s, quint16 type, const QString& text)
+{
+    s.begin(type);
+    s.u16(quint16(text.size()));
+    s.u8(1); // UTF-16
+    for (const QChar c : text)
+        s.u16(c.unicode());
+    s.end();
+}
+
+// Printed on A4, fitted to the given number of pages wide and tall (0: as many as needed).
+void pageSetup(WorkbookStream& s, bool landscape, quint16 pagesWide, quint16 pagesTall)
+{
+    s.begin(Setup);
+    s.u16(9); // A4
+    s.u16(100); // scale, unused when fitting
+    s.u16(1); // first page number
+    s.u16(pagesWide);
+    s.u16(pagesTall);
+    s.u16(landscape ? 0x0000 : 0x0002); // the orientation; the settings are valid
+    s.u16(600);
+    s.u16(600);
+    s.f64(0.5); // header and footer margins in inches
+    s.f64(0.5);
+    s.u16(1); // copies
+    s.end();
+}
+
+// The error sheet from its BOF to its EOF.
+void errorSheet(WorkbookStream& body, WorkbookStrings& strings, const WorkbookSheet& sheet, const Measures& measures)
+{
+    const QList<double> chars = columnChars(sheet.widths, sheet.captions, measures.bold);
     double totalChars = 0;
     for (const double c : chars)
         totalChars += c;
 
     bof(body, 0x0010);
+    // Printed across landscape A4 pages, one page wide, the band and caption rows (the print titles) and the
+    // page number on every page.
+    simple(body, WsBool, 0x05C1); // the default flags and fit to page
+    pageText(body, Footer, QStringLiteral("&C&P / &N"));
+    pageSetup(body, true, 1, 0);
     for (int c = 0; c < WorkbookSheet::columnCount; ++c)
         colInfo(body, quint16(c), quint16(std::lround(chars[c] * 256)));
     dimensions(body, headerRows + sheet.rows.size(), WorkbookSheet::columnCount);
 
     const QString title = WorkbookWriter::cellText(sheet.title);
-    row(body, 0, rowTwips(lineCount(title, totalChars * 10.0 / 12.0), bandLineTwips));
+    const WorkbookTextMeasure& band = measures.band;
+    row(body, 0, band.rowTwips(band.lineCount(title, totalChars)));
     label(body, strings, 0, 0, BandXf, title);
     for (quint16 c = 1; c < WorkbookSheet::columnCount; ++c)
         blank(body, 0, c, BandXf);
@@ -350,37 +367,29 @@ void errorSheet(WorkbookStream& body, WorkbookStrings& strings, const WorkbookSh
     int captionLines = 1;
     for (int c = 0; c < WorkbookSheet::columnCount; ++c) {
         captions.append(WorkbookWriter::cellText(sheet.captions.value(c)));
-        // Bold letters are about a tenth wider.
-        captionLines = std::max(captionLines, lineCount(captions.back(), chars[c] / 1.1));
+        captionLines = std::max(captionLines, measures.bold.lineCount(captions.back(), chars[c]));
     }
-    row(body, 1, rowTwips(captionLines, lineTwips));
+    row(body, 1, measures.bold.rowTwips(captionLines));
     for (quint16 c = 0; c < WorkbookSheet::columnCount; ++c)
         label(body, strings, 1, c, CaptionXf, captions[c]);
 
+    // The recurrence as words, so that every reader shows it as the report does.
+    const QString yes = WorkbookWriter::cellText(sheet.yes);
+    const QString no = WorkbookWriter::cellText(sheet.no);
     for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
         const WorkbookRow& entry = sheet.rows[r];
         const auto rowIndex = quint16(headerRows + r);
         const std::array<QString, WorkbookSheet::columnCount> texts{
             WorkbookWriter::cellText(entry.source),   WorkbookWriter::cellText(entry.text),
             WorkbookWriter::cellText(entry.editText), WorkbookWriter::cellText(entry.type),
-            WorkbookWriter::cellText(entry.severity), QString(),
+            WorkbookWriter::cellText(entry.severity), entry.repeat ? (*entry.repeat ? yes : no) : QString(),
             WorkbookWriter::cellText(entry.comment)};
         int lines = 1;
         for (int c = 0; c < WorkbookSheet::columnCount; ++c)
-            lines = std::max(lines, lineCount(texts[size_t(c)], chars[c]));
-        row(body, rowIndex, rowTwips(lines, lineTwips));
-        for (quint16 c = 0; c < WorkbookSheet::columnCount; ++c) {
-            if (c != 5) {
-                label(body, strings, rowIndex, c, TextXf, texts[c]);
-            } else if (entry.repeat) {
-                cellHead(body, BoolErr, rowIndex, c, BoolXf);
-                body.u8(*entry.repeat ? 1 : 0);
-                body.u8(0); // a boolean, not an error value
-                body.end();
-            } else {
-                blank(body, rowIndex, c, BoolXf);
-            }
-        }
+            lines = std::max(lines, measures.text.lineCount(texts[size_t(c)], chars[c]));
+        row(body, rowIndex, measures.text.rowTwips(lines));
+        for (quint16 c = 0; c < WorkbookSheet::columnCount; ++c)
+            label(body, strings, rowIndex, c, c == 5 ? RepeatXf : TextXf, texts[c]);
     }
 
     // Window settings: the sheet selected and shown, the band and caption rows frozen above the errors.
@@ -461,7 +470,7 @@ QList<double> qualityChars(const QualityTable& table, int columns)
 
 // The quality sheet from its BOF to its EOF: the title band, the counts by type and severity with their totals,
 // the weights and penalty points, then the figures; every count and figure that is a number as a number.
-void qualitySheet(WorkbookStream& body, WorkbookStrings& strings, const QualityTable& table)
+void qualitySheet(WorkbookStream& body, WorkbookStrings& strings, const QualityTable& table, const Measures& measures)
 {
     const int columns = qualityColumns(table);
     const auto lastColumn = quint16(columns);
@@ -473,25 +482,13 @@ void qualitySheet(WorkbookStream& body, WorkbookStrings& strings, const QualityT
     bof(body, 0x0010);
     // Printed on one A4 page: the table is a little wider than a portrait page at full size.
     simple(body, WsBool, 0x05C1); // the default flags and fit to page
-    body.begin(Setup);
-    body.u16(9); // A4
-    body.u16(100); // scale, unused when fitting
-    body.u16(1); // first page number
-    body.u16(1); // one page wide
-    body.u16(1); // one page tall
-    body.u16(0x0002); // portrait; the settings are valid
-    body.u16(600);
-    body.u16(600);
-    body.f64(0.5); // header and footer margins in inches
-    body.f64(0.5);
-    body.u16(1); // copies
-    body.end();
+    pageSetup(body, false, 1, 1);
     for (int c = 0; c < columns; ++c)
         colInfo(body, quint16(c), quint16(std::lround(chars[c] * 256)));
     dimensions(body, qualityRows(table), lastColumn);
 
     const QString title = WorkbookWriter::cellText(table.title);
-    row(body, 0, rowTwips(lineCount(title, totalChars * 10.0 / 12.0), bandLineTwips), lastColumn);
+    row(body, 0, measures.band.rowTwips(measures.band.lineCount(title, totalChars)), lastColumn);
     label(body, strings, 0, 0, BandXf, title);
     for (quint16 c = 1; c < columns; ++c)
         blank(body, 0, c, BandXf);
@@ -501,15 +498,16 @@ void qualitySheet(WorkbookStream& body, WorkbookStrings& strings, const QualityT
         captions.append(WorkbookWriter::cellText(table.columnCaptions.value(c - 1)));
     int captionLines = 1;
     for (int c = 0; c < columns; ++c)
-        captionLines = std::max(captionLines, lineCount(captions[c], chars[c] / 1.1));
-    row(body, 2, rowTwips(captionLines, lineTwips), lastColumn);
+        captionLines = std::max(captionLines, measures.bold.lineCount(captions[c], chars[c]));
+    row(body, 2, measures.bold.rowTwips(captionLines), lastColumn);
     for (quint16 c = 0; c < columns; ++c)
         label(body, strings, 2, c, CaptionXf, captions[c]);
 
     // A row caption and its numbers; a missing number is a blank cell, so a short row never shifts the others.
     const auto numberRow = [&](int rowIndex, const QString& caption, const QList<qint64>& values, bool total) {
         const QString text = WorkbookWriter::cellText(caption);
-        row(body, quint16(rowIndex), rowTwips(lineCount(text, chars[0] / (total ? 1.1 : 1.0)), lineTwips), lastColumn);
+        const WorkbookTextMeasure& measure = total ? measures.bold : measures.text;
+        row(body, quint16(rowIndex), measure.rowTwips(measure.lineCount(text, chars[0])), lastColumn);
         label(body, strings, quint16(rowIndex), 0, total ? TotalTextXf : TextXf, text);
         for (int c = 1; c < columns; ++c) {
             const bool bold = total || c == int(table.columnCaptions.size());
@@ -530,8 +528,9 @@ void qualitySheet(WorkbookStream& body, WorkbookStrings& strings, const QualityT
     for (const QualityFigure& figure : table.figures) {
         const QString caption = WorkbookWriter::cellText(figure.caption);
         const QString text = WorkbookWriter::cellText(figure.text);
-        const int lines = std::max(lineCount(caption, chars[0]), figure.number ? 1 : lineCount(text, chars[1]));
-        row(body, quint16(r), rowTwips(lines, lineTwips), lastColumn);
+        const int lines = std::max(measures.text.lineCount(caption, chars[0]),
+                                   figure.number ? 1 : measures.text.lineCount(text, chars[1]));
+        row(body, quint16(r), measures.text.rowTwips(lines), lastColumn);
         label(body, strings, quint16(r), 0, TextXf, caption);
         if (figure.number && std::isfinite(*figure.number))
             number(body, quint16(r), 1, NumberXf, *figure.number);
@@ -566,6 +565,42 @@ void boundSheet(WorkbookStream& book, QList<qsizetype>& offsets, const QString& 
     book.end();
 }
 
+// The error sheet's band and caption rows as its print titles: the built-in name Print_Titles, local to the
+// first sheet, over rows 1 and 2 of all columns, referred to through this workbook's own sheet table.
+void printTitles(WorkbookStream& book, quint16 sheets)
+{
+    book.begin(SupBook);
+    book.u16(sheets);
+    book.u16(0x0401); // the references are to this workbook
+    book.end();
+    book.begin(ExternSheet);
+    book.u16(1);
+    book.u16(0); // the one SUPBOOK above
+    book.u16(0); // first and last sheet: the error sheet
+    book.u16(0);
+    book.end();
+    book.begin(Name);
+    book.u16(0x0020); // built-in
+    book.u8(0); // no shortcut key
+    book.u8(1); // the name is one built-in code
+    book.u16(11); // formula size
+    book.u16(0);
+    book.u16(1); // local to the first sheet, counted from 1
+    book.u8(0);
+    book.u8(0);
+    book.u8(0);
+    book.u8(0);
+    book.u8(0); // the name's characters are 8-bit
+    book.u8(0x07); // Print_Titles
+    book.u8(0x3B); // an area over sheets (tArea3d)
+    book.u16(0); // the EXTERNSHEET entry
+    book.u16(0); // rows 1 to 2
+    book.u16(headerRows - 1);
+    book.u16(0); // columns A to IV, absolute
+    book.u16(0x00FF);
+    book.end();
+}
+
 QByteArray buildWorkbook(const WorkbookSheet& sheet, const QualityTable* quality, QString* error)
 {
     const auto fail = [error](const QString& cause) {
@@ -585,10 +620,11 @@ QByteArray buildWorkbook(const WorkbookSheet& sheet, const QualityTable* quality
     WorkbookStrings strings;
     WorkbookStream body;
     body.reserve(64 + qsizetype(sheet.rows.size()) * 120);
-    errorSheet(body, strings, sheet);
+    const Measures measures;
+    errorSheet(body, strings, sheet, measures);
     const qsizetype errorSheetSize = body.size();
     if (quality)
-        qualitySheet(body, strings, *quality);
+        qualitySheet(body, strings, *quality, measures);
 
     WorkbookStream book;
     book.reserve(4096 + strings.byteSize() + body.size());
@@ -637,6 +673,7 @@ QByteArray buildWorkbook(const WorkbookSheet& sheet, const QualityTable* quality
             name = WorkbookWriter::sheetName(name.left(29) + QStringLiteral(" 2"));
         boundSheet(book, offsets, name);
     }
+    printTitles(book, quality ? 2 : 1);
     strings.write(book);
     book.begin(Eof);
     book.end();

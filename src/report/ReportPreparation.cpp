@@ -1,13 +1,12 @@
 #include "ReportPreparation.h"
 
+#include "ErrorListModel.h"
 #include "MemTable.h"
 #include "Tdm.h"
 
 QString ReportPreparation::repeatText(bool repeat, qint32 language)
 {
-    if (language == 0)
-        return repeat ? QStringLiteral("Да") : QStringLiteral("Нет");
-    return repeat ? QStringLiteral("Yes") : QStringLiteral("No");
+    return ErrorListModel::repeatText(repeat, language);
 }
 
 QList<ReportRow> ReportPreparation::fillDisplayFields(MemTable& errors, qint32 language)

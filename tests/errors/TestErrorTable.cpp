@@ -1,6 +1,7 @@
 #include "ErrorListModel.h"
 #include "MemTable.h"
 #include "Tdm.h"
+#include "WorkbookSheet.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -150,6 +151,14 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(model.index(0, ErrorListModel::clErrType).data().toString(), QStringLiteral("Omissions"));
         QCOMPARE(model.index(0, ErrorListModel::clSeverity).data().toString(), QStringLiteral("Major"));
+        // The workbook writes the recurrence in the words of the language, as the report does.
+        QCOMPARE(model.sheet(QString(), QString()).yes, QStringLiteral("Yes"));
+        QCOMPARE(model.sheet(QString(), QString()).no, QStringLiteral("No"));
+        model.setLanguage(0);
+        QCOMPARE(model.sheet(QString(), QString()).yes, QStringLiteral("Да"));
+        QCOMPARE(model.sheet(QString(), QString()).no, QStringLiteral("Нет"));
+        QCOMPARE(model.sheet(QString(), QString()).rows.value(0).repeat, std::optional<bool>(true));
+        model.setLanguage(1);
         // The record itself keeps its ids.
         QCOMPARE(dm.cdsErrors->fieldValue(QStringLiteral("TypeErr")).toInt(), 7);
 

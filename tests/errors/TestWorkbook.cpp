@@ -58,7 +58,9 @@ WorkbookSheet russianSheet(const QList<WorkbookRow>& rows)
              QStringLiteral("Серьезность ошибки"), QStringLiteral("Повторяемость"),
              QStringLiteral("Комментарий редактора")},
             designWidths,
-            rows};
+            rows,
+            QStringLiteral("Да"),
+            QStringLiteral("Нет")};
 }
 
 // A passage of the given length from a repeated phrase; one shorter where the cut would split a surrogate pair.
@@ -97,10 +99,11 @@ QList<QList<Expected>> expectedGrid(const WorkbookSheet& sheet)
         captions.append(textOrBlank(caption));
     grid.append(captions);
     for (const WorkbookRow& row : sheet.rows) {
-        grid.append({textOrBlank(row.source), textOrBlank(row.text), textOrBlank(row.editText), textOrBlank(row.type),
-                     textOrBlank(row.severity),
-                     row.repeat ? Expected{booleanCell, *row.repeat ? 1 : 0} : Expected{blankCell, QString()},
-                     textOrBlank(row.comment)});
+        grid.append(
+            {textOrBlank(row.source), textOrBlank(row.text), textOrBlank(row.editText), textOrBlank(row.type),
+             textOrBlank(row.severity),
+             row.repeat ? Expected{textCell, *row.repeat ? sheet.yes : sheet.no} : Expected{blankCell, QString()},
+             textOrBlank(row.comment)});
     }
     return grid;
 }
@@ -437,17 +440,19 @@ void TestWorkbook::looksLikeTheGrid()
     }
     QCOMPARE(format(2, 5)[u"horizontal"].toInt(), 2); // the recurrence centred
 
-    // Column widths keep the design proportions over a width that fits a wide screen.
+    // Column widths keep the design proportions over a width that fits a wide screen; a column whose caption
+    // has a word longer than that (here "Recurrence") is widened to hold it.
     const QJsonArray widths = sheetJson[u"widths"].toArray();
     QCOMPARE(widths.size(), 7);
     int total = 0;
     for (int c = 0; c < 7; ++c)
         total += widths[c].toInt();
     QVERIFY2(total > 100 * 256 && total < 200 * 256, QByteArray::number(total));
+    const double unit = widths[0].toDouble() / designWidths[0];
     for (int c = 0; c < 7; ++c) {
-        const double share = widths[c].toDouble() / total;
-        const double designShare = designWidths[c] / 910.0;
-        QVERIFY2(qAbs(share - designShare) < 0.002, QByteArray::number(c));
+        const double design = designWidths[c] * unit;
+        QVERIFY2(c == 5 ? widths[c].toDouble() > design * 1.1 : qAbs(widths[c].toDouble() - design) < 2,
+                 QByteArray::number(c));
     }
 
     // Rows are as tall as their text; the band and captions stay in view while scrolling.
@@ -456,6 +461,14 @@ void TestWorkbook::looksLikeTheGrid()
     QVERIFY(heights[3].toInt() > 5 * heights[2].toInt());
     QVERIFY(sheetJson[u"frozen"].toBool());
     QCOMPARE(sheetJson[u"frozenRows"].toInt(), 2);
+
+    // The band and caption rows print at the top of every page: the error sheet's own print titles.
+    const QJsonArray names = book[u"names"].toArray();
+    QCOMPARE(names.size(), 1);
+    QCOMPARE(names[0][u"name"].toString(), QStringLiteral("Print_Titles"));
+    QVERIFY(names[0][u"builtin"].toBool());
+    QCOMPARE(names[0][u"scope"].toInt(), 0);
+    QCOMPARE(names[0][u"area"].toArray(), QJsonArray({0, 2, 0, 256}));
 }
 
 void TestWorkbook::summaryNamesTitleAndApplication()
@@ -675,5 +688,5 @@ void TestWorkbook::failedWriteKeepsEarlierFile()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.xls")});
 }
 
-QTEST_GUILESS_MAIN(TestWorkbook)
+QTEST_MAIN(TestWorkbook)
 #include "TestWorkbook.moc"

@@ -3,7 +3,8 @@
 
 Usage: dump_workbook.py FILE. Cell types are xlrd's (0 empty, 1 text, 2 number, 4 boolean, 6 blank, ...); each cell
 names its format, and the formats are listed once with the properties the tests look at. Each sheet says whether
-its window is selected and whether it is the active one (xlrd calls that sheet_visible).
+its window is selected and whether it is the active one (xlrd calls that sheet_visible). Defined names give their
+scope (a sheet index, -1 for the workbook) and the rows and columns of their area.
 """
 import json
 import sys
@@ -47,7 +48,12 @@ def main():
             "selected": bool(sheet.sheet_selected),
             "active": bool(sheet.sheet_visible),
         })
-    json.dump({"codepage": book.codepage, "formats": formats, "sheets": sheets}, sys.stdout, ensure_ascii=True)
+    names = []
+    for name in book.name_obj_list:
+        names.append({"name": name.name, "builtin": bool(name.builtin), "scope": name.scope,
+                      "area": list(name.area2d(clipped=False)[1:])})
+    json.dump({"codepage": book.codepage, "formats": formats, "sheets": sheets, "names": names}, sys.stdout,
+              ensure_ascii=True)
 
 
 if __name__ == "__main__":

@@ -241,6 +241,19 @@ void TestReportPreview::printsToThePrinterChosen()
     }
     QCOMPARE(pageObjects, int(preview->document().pages.size()));
 
+    // A print that cannot start says so, naming where it was to go.
+    QStringList errors;
+    preview->showError = [&](const QString& message) {
+        errors.append(message);
+    };
+    const QString nowhere = dir.filePath(QStringLiteral("missing/printed.pdf"));
+    preview->askPrint = [&](QPrinter* printer) {
+        printer->setOutputFileName(nowhere);
+        return true;
+    };
+    preview->printAction->trigger();
+    QCOMPARE(errors, QStringList{QStringLiteral("Printing to \"%1\" could not start.").arg(nowhere)});
+
     // A page set-up that the user confirms is taken and the preview redrawn.
     preview->askPageSetup = [](QPrinter* printer) {
         printer->setPageOrientation(QPageLayout::Landscape);

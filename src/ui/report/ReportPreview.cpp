@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "PrintQueue.h"
 #include "QualitySettings.h"
 #include "ReportExport.h"
 #include "ReportLayout.h"
@@ -202,6 +203,7 @@ void ReportPreview::paintPages(QPrinter* target)
     QPainter painter;
     if (!painter.begin(target))
         return;
+    painted = true;
     // The pages keep the report's own layout; the printer's margins decide where the sheet's corner lies.
     const QRectF paintRect = target->pageLayout().paintRect(QPageLayout::Millimeter);
     const qreal unitsPerMm = target->resolution() / 25.4;
@@ -215,8 +217,28 @@ void ReportPreview::paintPages(QPrinter* target)
 
 void ReportPreview::print()
 {
-    if (askPrint && askPrint(printerDevice.get()))
-        preview->print();
+    // The paper is the report's, as Page Setup left it: Qt's print dialog puts in the queue's default paper
+    // (Letter for many drivers), which would print the A4 pages scaled and shifted.
+    const QPageLayout layout = printerDevice->pageLayout();
+    if (!askPrint || !askPrint(printerDevice.get()))
+        return;
+    if (!printerDevice->pageLayout().isEquivalentTo(layout))
+        printerDevice->setPageLayout(layout);
+    const QString target
+        = printerDevice->outputFileName().isEmpty() ? printerDevice->printerName() : printerDevice->outputFileName();
+    painted = false;
+    preview->print();
+    QString error;
+    if (!painted) {
+        error = text(u"Не удалось начать печать на «%1».", u"Printing to \"%1\" could not start.").arg(target);
+    } else if (PrintQueue::sendsToQueue(*printerDevice)) {
+        const QString refusal = PrintQueue::refusal();
+        if (!refusal.isEmpty())
+            error = text(u"Принтер «%1» не принял задание: %2", u"The printer \"%1\" refused the job: %2")
+                        .arg(target, refusal);
+    }
+    if (!error.isEmpty() && showError)
+        showError(error);
 }
 
 void ReportPreview::pageSetup()

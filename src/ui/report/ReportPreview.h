@@ -50,7 +50,7 @@ public:
     // Whether to go on printing / with the new page set-up.
     std::function<bool(QPrinter*)> askPrint;
     std::function<bool(QPrinter*)> askPageSetup;
-    // Tells the user an export failed.
+    // Tells the user an export or a print job failed.
     std::function<void(const QString&)> showError;
 
     QAction* printAction = nullptr;
@@ -87,4 +87,5 @@ private:
     QPrintPreviewWidget* preview = nullptr;
     QToolBar* toolBar = nullptr;
     QLabel* pageLabel = nullptr;
+    bool painted = false; // whether the last painting of the pages began
 };
