@@ -15,7 +15,7 @@ QString libraryPath()
 }
 } // namespace
 
-HookLibrary::HookLibrary(unsigned long window, const QString& fileName)
+HookLibrary::HookLibrary(quintptr window, const QString& fileName)
     : window(window)
     , fileName(fileName)
 {
@@ -24,6 +24,11 @@ HookLibrary::HookLibrary(unsigned long window, const QString& fileName)
 HookLibrary::~HookLibrary()
 {
     StopHooks();
+}
+
+bool HookLibrary::isLoaded() const
+{
+    return hookLibrary.isLoaded();
 }
 
 bool HookLibrary::StartHooks()

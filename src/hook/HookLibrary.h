@@ -2,23 +2,36 @@
 
 #include "InputHooks.h"
 
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+#ifdef Q_OS_WIN
+class HookModule;
+#else
 #include <QLibrary>
+#endif
 
 // Loads ScrivletHook for a running stretch of the clock, the executable's folder first.
 class HookLibrary : public InputHooks
 {
 public:
     // fileName: the library to load; empty for ScrivletHook, the executable's folder first.
-    explicit HookLibrary(unsigned long window, const QString& fileName = QString());
+    explicit HookLibrary(quintptr window, const QString& fileName = QString());
     ~HookLibrary() override;
 
     bool StartHooks() override;
     void StopHooks() override;
 
-    bool isLoaded() const { return hookLibrary.isLoaded(); }
+    bool isLoaded() const;
 
 private:
-    unsigned long window;
+    quintptr window;
     QString fileName;
+#ifdef Q_OS_WIN
+    std::unique_ptr<HookModule> module;
+#else
     QLibrary hookLibrary;
+#endif
 };
