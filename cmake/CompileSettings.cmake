@@ -7,7 +7,7 @@ target_compile_features(scrivlet_settings INTERFACE cxx_std_20)
 target_compile_options(scrivlet_settings INTERFACE -Wall -Wextra -Wpedantic -Wold-style-cast)
 target_compile_definitions(scrivlet_settings INTERFACE QT_NO_CAST_FROM_ASCII)
 if(WIN32)
-    # Wide-character Win32 calls, and windows.h without its min and max macros.
+    # Wide-character Win32 calls, and no min/max macros to clash with the standard library's.
     target_compile_definitions(scrivlet_settings INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                                                            _WIN32_WINNT=0x0601)
 endif()

@@ -16,3 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Prefixes given on the command line (a Qt for Windows) are searched as they stand.
 list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
+# Qt's tools (moc, rcc, uic) for a cross build are the host's.
+set(QT_HOST_PATH /usr CACHE PATH "The host's Qt, whose tools a cross build uses")
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "The host Qt's CMake packages")

@@ -8,13 +8,15 @@
 
 // Why low-level hooks on a thread of their own rather than WH_KEYBOARD/WH_MOUSE from a DLL shared with every
 // process:
-// - Nothing is injected into other processes: a 64-bit DLL cannot enter 32-bit processes (that would need a
-//   second, 32-bit DLL and a helper process), and hooking every process puts our code in their address spaces.
-// - Low-level hooks see the input of every window of the desktop from one place, including windows of elevated
-//   processes that a DLL of a normal-integrity process could not be loaded into.
-// - The system calls a low-level hook in the thread that installed it and drops it, without telling us, when it
-//   answers slower than LowLevelHooksTimeout. So this thread does nothing but read, translate and post: no
-//   allocation, no lock held by anyone else for long, no logging; the UI thread's work happens after the post.
+// - Nothing is injected into other processes: a 64-bit DLL cannot enter 32-bit processes (that would take a
+//   second, 32-bit DLL and a helper process), and a fault or a slow moment of ours cannot stall the programs the
+//   reviewer works in. One hook here sees the whole desktop's input.
+// - Windows of elevated programs: a DLL hook of a normal process is never loaded into them, and one that were
+//   would post its messages across an integrity level, which Windows filters (UIPI). Here the messages go from our
+//   own thread to our own window.
+// - The system calls a low-level hook in the thread that installed it and, when the hook answers slower than
+//   LowLevelHooksTimeout, goes on without it and may remove it silently. So this thread does nothing but read,
+//   translate and post: no allocation, no wait on a lock, no logging; the work happens on the UI thread later.
 
 namespace LowLevelHooks {
 namespace {
@@ -149,8 +151,7 @@ void start()
     StartUp startUp{nullptr, CreateEventW(nullptr, TRUE, FALSE, nullptr), false};
     if (!startUp.ready)
         return;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&run),
-                            &startUp.module)) {
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&run), &startUp.module)) {
         CloseHandle(startUp.ready);
         return;
     }

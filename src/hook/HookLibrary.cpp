@@ -15,7 +15,7 @@ QString libraryPath()
 }
 } // namespace
 
-HookLibrary::HookLibrary(quintptr window, const QString& fileName)
+HookLibrary::HookLibrary(WId window, const QString& fileName)
     : window(window)
     , fileName(fileName)
 {

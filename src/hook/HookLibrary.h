@@ -3,11 +3,10 @@
 #include "InputHooks.h"
 
 #include <QString>
-#include <QtGlobal>
-
-#include <memory>
+#include <QtGui/qwindowdefs.h>
 
 #ifdef Q_OS_WIN
+#include <memory>
 class HookModule;
 #else
 #include <QLibrary>
@@ -18,7 +17,7 @@ class HookLibrary : public InputHooks
 {
 public:
     // fileName: the library to load; empty for ScrivletHook, the executable's folder first.
-    explicit HookLibrary(quintptr window, const QString& fileName = QString());
+    explicit HookLibrary(WId window, const QString& fileName = QString());
     ~HookLibrary() override;
 
     bool StartHooks() override;
@@ -27,10 +26,11 @@ public:
     bool isLoaded() const;
 
 private:
-    quintptr window;
+    WId window;
     QString fileName;
 #ifdef Q_OS_WIN
-    std::unique_ptr<HookModule> module;
+    // The Win32 calls, in a part without Qt.
+    std::unique_ptr<HookModule> hookLibrary;
 #else
     QLibrary hookLibrary;
 #endif

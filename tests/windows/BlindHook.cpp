@@ -6,5 +6,8 @@ __declspec(dllexport) void SCRIVLET_HOOK_CALL SetKeyHook(ScrivletHookWindow) { }
 __declspec(dllexport) void SCRIVLET_HOOK_CALL HookMouse(ScrivletHookWindow) { }
 __declspec(dllexport) void SCRIVLET_HOOK_CALL DelKeyHook() { }
 __declspec(dllexport) void SCRIVLET_HOOK_CALL UnhookMouse() { }
-__declspec(dllexport) int SCRIVLET_HOOK_CALL HookIsWatching() { return 0; }
+__declspec(dllexport) int SCRIVLET_HOOK_CALL HookIsWatching()
+{
+    return 0;
+}
 }

@@ -35,7 +35,9 @@ const Case cases[] = {
      {{e, eScan, 0, false, true, 0x00120001}, {e, eScan, 0, false, true, 0x40120001}},
      2},
     {"press after release is fresh",
-     {{e, eScan, 0, false, true, 0x00120001}, {e, eScan, LLKHF_UP, true, false, 0}, {e, eScan, 0, false, true, 0x00120001}},
+     {{e, eScan, 0, false, true, 0x00120001},
+      {e, eScan, LLKHF_UP, true, false, 0},
+      {e, eScan, 0, false, true, 0x00120001}},
      3},
     // Wine leaves the hook's own Alt flag clear: the Alt bit comes from the tracked state.
     {"Alt+E tracked", {{VK_LMENU, 0x38, 0, false, false, 0}, {e, eScan, 0, false, true, 0x20120001}}, 2},
@@ -46,7 +48,8 @@ const Case cases[] = {
      {{VK_RMENU, 0x38, LLKHF_EXTENDED | LLKHF_ALTDOWN, false, false, 0}, {e, eScan, 0, false, true, 0x20120001}},
      2},
     {"Alt released",
-     {{VK_LMENU, 0x38, 0, false, false, 0}, {VK_LMENU, 0x38, LLKHF_UP, true, false, 0},
+     {{VK_LMENU, 0x38, 0, false, false, 0},
+      {VK_LMENU, 0x38, LLKHF_UP, true, false, 0},
       {e, eScan, 0, false, true, 0x00120001}},
      3},
     {"extended key", {{VK_RIGHT, 0x4D, LLKHF_EXTENDED, false, true, 0x014D0001}}, 1},
@@ -54,7 +57,8 @@ const Case cases[] = {
     {"ctrl alone", {{VK_RCONTROL, 0x1D, LLKHF_EXTENDED, false, false, 0}}, 1},
     {"windows key alone", {{VK_LWIN, 0x5B, LLKHF_EXTENDED, false, false, 0}}, 1},
     {"lock keys alone",
-     {{VK_CAPITAL, 0x3A, 0, false, false, 0}, {VK_NUMLOCK, 0x45, LLKHF_EXTENDED, false, false, 0},
+     {{VK_CAPITAL, 0x3A, 0, false, false, 0},
+      {VK_NUMLOCK, 0x45, LLKHF_EXTENDED, false, false, 0},
       {VK_SCROLL, 0x46, 0, false, false, 0}},
      3},
     {"shifted letter", {{VK_LSHIFT, 0x2A, 0, false, false, 0}, {0x41, 0x1E, 0, false, true, 0x001E0001}}, 2},
@@ -71,7 +75,8 @@ int main()
             const Step& step = c.steps[i];
             std::uint32_t wParam = 0;
             std::uint32_t lParam = 0;
-            const bool reported = reporter.keyEvent({step.virtualKey, step.scanCode, step.flags, step.up}, wParam, lParam);
+            const bool reported
+                = reporter.keyEvent({step.virtualKey, step.scanCode, step.flags, step.up}, wParam, lParam);
             if (!CHECK(reported == step.reported) || !reported)
                 continue;
             if (!CHECK(wParam == step.virtualKey && lParam == step.lParam))

@@ -1,9 +1,10 @@
 #include "Win32WindowSystem.h"
 
+#include "Win32Desktop.h"
+
 #include <QCoreApplication>
-#include <QEvent>
-#include <QWindowStateChangeEvent>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 namespace {
 HWND handleOf(QWindow* window)
@@ -14,28 +15,28 @@ HWND handleOf(QWindow* window)
 
 QString Win32WindowSystem::foregroundTitle()
 {
-    return QString::fromStdWString(desktop.foregroundTitle());
+    return QString::fromStdWString(Win32Desktop().foregroundTitle());
 }
 
 std::optional<QStringList> Win32WindowSystem::topLevelTitles()
 {
-    const auto titles = desktop.topLevelTitles();
+    const std::optional<std::vector<std::wstring>> titles = Win32Desktop().topLevelTitles();
     if (!titles)
         return std::nullopt;
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(titles->size()));
+    QStringList result;
+    result.reserve(static_cast<qsizetype>(titles->size()));
     for (const std::wstring& title : *titles)
-        list.append(QString::fromStdWString(title));
-    return list;
+        result.append(QString::fromStdWString(title));
+    return result;
 }
 
 void Win32WindowSystem::hideWindow(QWindow* window)
 {
     if (!window)
         return;
-    // Qt hides it (so the widget knows), the extended style takes away its taskbar entry.
+    // Through Qt, so that it knows the window is hidden; then the taskbar bit.
     window->hide();
-    desktop.dropAppWindowStyle(handleOf(window));
+    Win32Desktop().dropAppWindowStyle(handleOf(window));
 }
 
 void Win32WindowSystem::restoreAndRaise(QWindow* window)
@@ -44,11 +45,17 @@ void Win32WindowSystem::restoreAndRaise(QWindow* window)
         return;
     const Qt::WindowStates before = window->windowStates();
     window->showNormal();
-    // As on X11: the widget must not go on believing it is minimised.
+    // Qt learns of a return from a minimise it did not make only from the window system: tell the widget now.
     QWindowStateChangeEvent changed(before);
     QCoreApplication::sendEvent(window, &changed);
     window->raise();
-    desktop.setForeground(handleOf(window));
+    window->requestActivate();
+    Win32Desktop().setForeground(handleOf(window));
+}
+
+quint64 Win32WindowSystem::foregroundWindowId() const
+{
+    return reinterpret_cast<quintptr>(Win32Desktop().foregroundWindow());
 }
 
 std::unique_ptr<WindowSystem> WindowSystem::create()

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Win32Desktop.h"
 #include "WindowSystem.h"
 
-// The window system on Windows: the Win32 calls of Win32Desktop, for Qt's windows.
+// The window system on Windows: a thin layer over Win32Desktop, which makes the Win32 calls.
 class Win32WindowSystem : public WindowSystem
 {
 public:
@@ -12,6 +11,6 @@ public:
     void hideWindow(QWindow* window) override;
     void restoreAndRaise(QWindow* window) override;
 
-private:
-    Win32Desktop desktop;
+    // The foreground window's handle as a number; 0 when there is none.
+    quint64 foregroundWindowId() const;
 };
