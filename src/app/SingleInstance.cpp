@@ -6,7 +6,27 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
+
+namespace {
+// The user the socket's name belongs to: Windows' local sockets are named pipes, shared by every session.
+QString userTag()
+{
+#ifdef Q_OS_WIN
+    wchar_t name[257] = {};
+    DWORD size = 257;
+    if (!GetUserNameW(name, &size))
+        return QStringLiteral("user");
+    return QString::fromLatin1(QString::fromWCharArray(name).toLower().toUtf8().toHex());
+#else
+    return QString::number(::getuid());
+#endif
+}
+} // namespace
 
 SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
     : QObject(parent)
@@ -15,7 +35,7 @@ SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
     // A live program holds its lock however long it runs; only a dead owner makes it stale.
     lock.setStaleLockTime(0);
     const QByteArray folderHash = QCryptographicHash::hash(dataFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
-    name = QStringLiteral("scrivlet-%1-%2").arg(::getuid()).arg(QString::fromLatin1(folderHash.left(16)));
+    name = QStringLiteral("scrivlet-%1-%2").arg(userTag()).arg(QString::fromLatin1(folderHash.left(16)));
 }
 
 SingleInstance::~SingleInstance() = default;

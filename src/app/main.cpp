@@ -15,12 +15,15 @@
 
 #include <QApplication>
 
+#ifndef Q_OS_WIN
 #include <X11/Xlib.h>
+#endif
 
 #include <cstdio>
 #include <memory>
 
 namespace {
+#ifndef Q_OS_WIN
 // Global input and foreign window titles need X: under Wayland (QT_QPA_PLATFORM=wayland is common there) the
 // program runs through XWayland all the same, or it would count nothing. Only the windowless test platforms stay.
 bool usesX11()
@@ -37,10 +40,12 @@ bool xDisplayReachable()
     XCloseDisplay(display);
     return true;
 }
+#endif
 } // namespace
 
 int main(int argc, char* argv[])
 {
+#ifndef Q_OS_WIN
     if (usesX11()) {
         if (!xDisplayReachable()) {
             std::fprintf(stderr,
@@ -50,6 +55,7 @@ int main(int argc, char* argv[])
         }
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
+#endif
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scrivlet"));

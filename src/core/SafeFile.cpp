@@ -4,7 +4,30 @@
 
 #include <cerrno>
 #include <cstring>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
+
+namespace {
+// Empty when the bytes are on the disk.
+QString syncToDisk(int handle)
+{
+#ifdef Q_OS_WIN
+    const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
+    if (file == INVALID_HANDLE_VALUE || !FlushFileBuffers(file))
+        return qt_error_string(static_cast<int>(GetLastError()));
+    return QString();
+#else
+    if (::fsync(handle) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+#endif
+}
+} // namespace
 
 QString SafeFile::write(const QString& path, const QByteArray& data, QFileDevice::Permissions permissions)
 {
@@ -23,8 +46,7 @@ QString SafeFile::write(const QString& path, const QByteArray& data, QFileDevice
     };
     if (file.write(data) != data.size() || !file.flush())
         return cancel();
-    if (::fsync(file.handle()) != 0) {
-        const QString error = QString::fromLocal8Bit(std::strerror(errno));
+    if (const QString error = syncToDisk(file.handle()); !error.isEmpty()) {
         file.cancelWriting();
         return error;
     }

@@ -5,9 +5,13 @@
 #include <QStringList>
 
 #include <array>
-#include <cerrno>
-#include <iconv.h>
 #include <map>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
 struct AnsiCodePage::Table
 {
@@ -19,6 +23,26 @@ namespace {
 constexpr char32_t undefinedByte = 0xFFFD;
 constexpr int singleBytePages[] = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
 
+#ifdef Q_OS_WIN
+// The page as Windows itself reads it. Bytes the page leaves undefined give U+FFFD.
+std::shared_ptr<const AnsiCodePage::Table> buildTable(int page)
+{
+    auto table = std::make_shared<AnsiCodePage::Table>();
+    for (int byte = 0; byte < 256; ++byte) {
+        char32_t code = static_cast<char32_t>(byte);
+        if (byte >= 0x80) {
+            const char in = static_cast<char>(byte);
+            wchar_t out[2] = {};
+            const int written = MultiByteToWideChar(static_cast<UINT>(page), MB_ERR_INVALID_CHARS, &in, 1, out, 2);
+            code = written == 1 ? static_cast<char32_t>(out[0]) : undefinedByte;
+        }
+        table->toUnicode[static_cast<size_t>(byte)] = code;
+        if (code != undefinedByte && !table->fromUnicode.contains(code))
+            table->fromUnicode.insert(code, static_cast<char>(byte));
+    }
+    return table;
+}
+#else
 // One byte through iconv. Undefined bytes, and a converter that is not there, give U+FFFD.
 char32_t decodeByte(iconv_t converter, unsigned char byte)
 {
@@ -54,6 +78,7 @@ std::shared_ptr<const AnsiCodePage::Table> buildTable(int page)
         iconv_close(converter);
     return table;
 }
+#endif
 
 std::shared_ptr<const AnsiCodePage::Table> tableFor(int page)
 {
@@ -176,12 +201,17 @@ int AnsiCodePage::forLocale(const QString& localeName)
 const AnsiCodePage& AnsiCodePage::system()
 {
     static const AnsiCodePage instance([] {
+#ifdef Q_OS_WIN
+        // The system's own ANSI page; a double-byte one falls back to 1252 in the constructor.
+        return static_cast<int>(GetACP());
+#else
         for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
             const QString value = qEnvironmentVariable(variable);
             if (!value.isEmpty())
                 return forLocale(value);
         }
         return 1252;
+#endif
     }());
     return instance;
 }

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <ctime>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 const QDate oleEpoch(1899, 12, 30);
 constexpr double msPerDay = 86400000.0;
@@ -14,6 +18,22 @@ std::function<qint64()> Clock::awakeSource;
 std::function<qint64()> Clock::bootSource;
 
 namespace {
+#ifdef Q_OS_WIN
+// The interrupt time without the time spent asleep, in 100 ns units.
+qint64 readAwakeClock()
+{
+    ULONGLONG units = 0;
+    if (!QueryUnbiasedInterruptTime(&units))
+        return 0;
+    return static_cast<qint64>(units) * 100;
+}
+
+// Milliseconds since the system started, sleep included.
+qint64 readBootClock()
+{
+    return static_cast<qint64>(GetTickCount64()) * 1000000;
+}
+#else
 qint64 readClock(clockid_t id)
 {
     timespec now{};
@@ -21,16 +41,27 @@ qint64 readClock(clockid_t id)
         return 0;
     return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
+
+qint64 readAwakeClock()
+{
+    return readClock(CLOCK_MONOTONIC);
+}
+
+qint64 readBootClock()
+{
+    return readClock(CLOCK_BOOTTIME);
+}
+#endif
 } // namespace
 
 qint64 Clock::awakeNs()
 {
-    return awakeSource ? awakeSource() : readClock(CLOCK_MONOTONIC);
+    return awakeSource ? awakeSource() : readAwakeClock();
 }
 
 qint64 Clock::bootNs()
 {
-    return bootSource ? bootSource() : readClock(CLOCK_BOOTTIME);
+    return bootSource ? bootSource() : readBootClock();
 }
 
 void Clock::setSleepSources(std::function<qint64()> awake, std::function<qint64()> boot)

@@ -1,12 +1,20 @@
 #include "TrayHost.h"
 
+#include <QtGlobal>
+
+#ifndef Q_OS_WIN
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusVariant>
+#endif
 
 bool TrayHost::isStatusNotifier()
 {
+#ifdef Q_OS_WIN
+    // Windows' notification area is the only tray there.
+    return false;
+#else
     const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(watcher).value())
@@ -19,4 +27,5 @@ bool TrayHost::isStatusNotifier()
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
     return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+#endif
 }
