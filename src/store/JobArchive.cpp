@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <cstring>
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace {
 constexpr char magic[8] = {'S', 'C', 'R', 'V', 'J', 'O', 'B', 'X'};
@@ -105,11 +107,16 @@ double toOle(const QDateTime& when)
 // The rename of a folder lasts once the folder holding it is synced.
 void syncFolder(const QString& path)
 {
+#ifdef Q_OS_WIN
+    // NTFS journals the rename itself; a folder cannot be opened for syncing there.
+    Q_UNUSED(path);
+#else
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
+#endif
 }
 
 QString csvField(QString value)
