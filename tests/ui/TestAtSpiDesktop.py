@@ -16,6 +16,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 DEADLINE = 20.0
 DOCUMENT = "Review document - Editor"
@@ -179,6 +180,27 @@ def figure(frame, caption):
     if not label:
         return None
     return {"name": label.name, "text": text_of(label), "showing": showing(label)}
+
+
+def announced(seconds, action=None):
+    """What the program tells a listening screen reader over the given seconds, while action (if any) runs: the
+    events that change what is read, as (type, source's name)."""
+    events = []
+
+    def record(event):
+        if event.host_application is not None and event.host_application.name == "Scrivlet":
+            events.append((event.type, event.source.name if event.source else None))
+
+    kinds = ["object:property-change:accessible-name", "object:text-changed"]
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(record, kind)
+    if action:
+        GLib.timeout_add(300, lambda: action() and False)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
+    pyatspi.Registry.start()
+    for kind in kinds:
+        pyatspi.Registry.deregisterEventListener(record, kind)
+    return events
 
 
 # --- the program ------------------------------------------------------------------------------------------------
@@ -354,9 +376,9 @@ def preview_export_menu(app, lang):
     if not preview:
         return
     button = find(preview, named(text("export", lang)))
-    check(button is not None and role(button) == "push button menu", "the Export button opens a menu: %s" %
-          (button and role(button)))
-    menu = button and find(button, lambda o: role(o) == "menu")
+    menu = button and find(button, lambda o: role(o) == "popup menu")
+    check(button is not None and role(button) == "push button" and menu is not None,
+          "the Export button holds its menu: %s" % (button and [role(child) for child in children(button)]))
     entries = [item.name for item in children(menu)] if menu else []
     check(entries == [text("exportPdf", lang), text("exportPng", lang), text("exportSvg", lang)],
           "the Export menu holds its three entries: %s" % entries)
@@ -418,7 +440,17 @@ def main():
             check(wait_for(lambda: report.getState().contains(pyatspi.STATE_SENSITIVE)),
                   "\"%s\" can be pressed once the clock stopped" % text("report", lang))
             preview_export_menu(app, lang)
-        press(find(main_window(app), named(text("exit", ENG), "push button")))
+        # Once a second the figures are set anew: a screen reader hears of them only when they change.
+        frame = main_window(app)
+        quiet = announced(3.5)
+        check(quiet == [], "nothing is announced while nothing changes: %s" % quiet[:6])
+        switched = announced(2, lambda: press(find(frame, named(text("language", RUS), "push button"))))
+        spent = figure(frame, text("cTime", RUS))["text"]
+        check(("object:property-change:accessible-name", text("cCnt", RUS)) in switched
+              and ("object:property-change:accessible-name", spent) in switched
+              and ("object:text-changed:insert", spent) in switched,
+              "a language switch is announced, the captions' and the figures' new words: %s" % switched[:4])
+        press(find(main_window(app), named(text("exit", RUS), "push button")))
         try:
             code = program.process.wait(20)
         except subprocess.TimeoutExpired:
