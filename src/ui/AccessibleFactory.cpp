@@ -1,11 +1,11 @@
 #include "AccessibleFactory.h"
 
 #include <QAbstractAxis>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QChart>
 #include <QChartView>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
@@ -26,11 +26,41 @@ bool captioned(const QWidget* widget)
     return widget->property(captionedProperty).toBool();
 }
 
+// One line of text that a screen reader reads and cannot change: no caret, nothing selected.
+class ReadOnlyText : public QAccessibleTextInterface
+{
+public:
+    QString text(int startOffset, int endOffset) const override
+    {
+        return shownText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(shownText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = qBound(0, offset, characterCount());
+        *endOffset = characterCount();
+        return QString();
+    }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+
+private:
+    virtual QString shownText() const = 0;
+};
+
 // A label showing a figure. A screen reader speaks a label as the caption it is labelled by (the relation Qt
 // makes from the caption's buddy) followed by the label's own words, and for a label those words are its name
 // where it has one. So the name is the figure, never the caption; the figure is offered as text too, which is
 // what flat review reads and where a label's name is not read first.
-class ValueLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class ValueLabelAccessible : public QAccessibleWidget, public ReadOnlyText
 {
 public:
     explicit ValueLabelAccessible(QLabel* label)
@@ -52,27 +82,6 @@ public:
         if (type == QAccessible::Value)
             return label()->text();
         return QAccessibleWidget::text(type);
-    }
-
-    // The label's one line, read only, nothing selected.
-    QString text(int startOffset, int endOffset) const override
-    {
-        return label()->text().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(label()->text().size()); }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = qBound(0, offset, characterCount());
-        *endOffset = characterCount();
-        return QString();
     }
 
     // Where each character is drawn on the screen: flat review places the figure beside its caption by it.
@@ -103,6 +112,7 @@ public:
 
 private:
     const QLabel* label() const { return static_cast<const QLabel*>(widget()); }
+    QString shownText() const override { return label()->text(); }
 
     // The label's one line of text, placed by its alignment inside its margins.
     QRect lineRect() const
@@ -120,7 +130,7 @@ private:
 // chosen is its name, as Qt names combo boxes on this platform, and also its text: a screen reader takes a combo
 // box's value from its selected entry (Qt selects one only while the list is open) or else from its text, never
 // from its name. Without an entry chosen the name is the caption's.
-class LookupAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class LookupAccessible : public QAccessibleWidget, public ReadOnlyText
 {
 public:
     explicit LookupAccessible(QComboBox* box)
@@ -180,32 +190,11 @@ public:
         QAccessibleWidget::doAction(actionName);
     }
 
-    // The entry chosen, read only.
-    QString text(int startOffset, int endOffset) const override
-    {
-        return chosen().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(chosen().size()); }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = qBound(0, offset, characterCount());
-        *endOffset = characterCount();
-        return QString();
-    }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-
 private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
     QString chosen() const { return box()->currentIndex() < 0 ? QString() : box()->currentText(); }
+    // The entry chosen is the text.
+    QString shownText() const override { return chosen(); }
 };
 
 // A label that shows one link and nothing else, as in the About box: a link to a screen reader, named by its
@@ -225,7 +214,7 @@ public:
             return false;
         const QString shown = label->text().trimmed();
         return shown.startsWith(QLatin1String("<a ")) && shown.endsWith(QLatin1String("</a>"))
-               && shown.count(QLatin1String("<a ")) == 1;
+            && shown.count(QLatin1String("<a ")) == 1;
     }
 
     QString text(QAccessible::Text type) const override
