@@ -216,8 +216,10 @@ class Program:
         self.env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.document = subprocess.Popen([os.path.join(bin_dir, "scrivlet-testwindow"), "--title", DOCUMENT],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.process = subprocess.Popen([os.path.join(self.folder, "scrivlet")], env=self.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.log = os.path.join(work, "scrivlet.log")
+        with open(self.log, "w") as log:
+            self.process = subprocess.Popen([os.path.join(self.folder, "scrivlet")], env=self.env,
+                                            stdout=log, stderr=subprocess.STDOUT)
 
     def bring_forward(self):
         # Started again, the program hands over to the running one, which comes to the front.
@@ -458,6 +460,9 @@ def main():
         check(code == 0, "the program closes from its Exit link (exit code %s)" % code)
     finally:
         program.stop()
+        if failures:
+            with open(program.log, errors="replace") as log:
+                print("scrivlet's output:\n" + log.read()[-4000:])
         shutil.rmtree(work, ignore_errors=True)
     print("%.1f s" % (time.monotonic() - started))
     print("%d passed, %d failed" % (passes, len(failures)))
