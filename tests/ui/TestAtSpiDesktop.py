@@ -179,7 +179,22 @@ def figure(frame, caption):
     label = find(frame, lambda o: role(o) == "label" and caption in labelled_by(o))
     if not label:
         return None
-    return {"name": label.name, "text": text_of(label), "showing": showing(label)}
+    return {"name": label.name, "text": text_of(label), "showing": showing(label), "object": label}
+
+
+def drawn_inside(label):
+    """Flat review places text by where its characters are drawn: each must lie within the label, in order."""
+    text = label.queryText()
+    box = label.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    lefts = []
+    for offset in range(text.characterCount):
+        x, y, width, height = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+        if not (width > 0 and box.x <= x and x + width <= box.x + box.width and box.y <= y
+                and y + height <= box.y + box.height):
+            return False
+        lefts.append(x)
+    return lefts == sorted(lefts) and text.getOffsetAtPoint(lefts[0] + 1, box.y + box.height // 2,
+                                                            pyatspi.DESKTOP_COORDS) == 0
 
 
 def announced(seconds, action=None):
@@ -304,6 +319,7 @@ def read_figures(app, lang):
     cnt = wait_for(lambda: (lambda f: f if f["text"] == str(KEYS) else None)(figure(frame, text("cCnt", lang))))
     check(cnt is not None and cnt["name"] == str(KEYS) and cnt["showing"],
           "%s reads \"%s\" beside \"%s\"" % (("RUS", "ENG")[lang], KEYS, text("cCnt", lang)))
+    check(cnt is not None and drawn_inside(cnt["object"]), "the figure's characters lie where it is drawn")
     title = figure(frame, text("cApplicationName", lang))
     check(title is not None and title["text"] == DOCUMENT and title["name"] == DOCUMENT,
           "the document title beside \"%s\"" % text("cApplicationName", lang))
