@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 // Set on the widgets whose caption was given through setCaption, and on the labels given through setFigure: only
 // those get the interfaces below, so Qt's own dialogs keep theirs.
@@ -360,6 +362,52 @@ public:
     }
 };
 
+// A window made from a plain QWidget, read as a window or a dialog. A context menu it opens (the tray menu of the
+// main window) is a popup window, which is nobody's child on the accessibility bus; while it is open it is offered
+// as this window's last child.
+class WindowAccessible : public QAccessibleWidget
+{
+public:
+    WindowAccessible(QWidget* window, QAccessible::Role role)
+        : QAccessibleWidget(window, role)
+    {
+    }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + static_cast<int>(openMenus().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index < own)
+            return QAccessibleWidget::child(index);
+        const QList<QMenu*> menus = openMenus();
+        return index - own < menus.size() ? QAccessible::queryAccessibleInterface(menus.at(index - own)) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const int index = child ? static_cast<int>(openMenus().indexOf(qobject_cast<QMenu*>(child->object()))) : -1;
+        return index >= 0 ? QAccessibleWidget::childCount() + index : QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    // The open menus made for this window; a tool button's menu is the button's child.
+    QList<QMenu*> openMenus() const
+    {
+        QList<QMenu*> menus;
+        for (QObject* object : widget()->children()) {
+            auto* menu = qobject_cast<QMenu*>(object);
+            if (!menu || !menu->isVisible())
+                continue;
+            const QList<QToolButton*> buttons = widget()->findChildren<QToolButton*>();
+            if (std::none_of(buttons.begin(), buttons.end(),
+                             [menu](const QToolButton* b) { return b->menu() == menu; }))
+                menus.append(menu);
+        }
+        return menus;
+    }
+};
+
 bool installed = false;
 } // namespace
 
@@ -434,9 +482,9 @@ QAccessibleInterface* AccessibleFactory::create(const QString& className, QObjec
     if (className == QLatin1String("QWidget") && widget->isWindow()) {
         switch (widget->windowType()) {
         case Qt::Window:
-            return new QAccessibleWidget(widget, QAccessible::Window);
+            return new WindowAccessible(widget, QAccessible::Window);
         case Qt::Dialog:
-            return new QAccessibleWidget(widget, QAccessible::Dialog);
+            return new WindowAccessible(widget, QAccessible::Dialog);
         default:
             return nullptr;
         }

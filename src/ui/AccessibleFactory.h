@@ -11,7 +11,8 @@ class QWidget;
 // figure as text, so a screen reader speaks the caption and then the figure; a lookup list labelled by its caption
 // offers its entries and reads as the entry chosen; a label showing one link reads as a link; a tool button that
 // only opens a menu has the menu as its child; the chart reads as a chart named by its title; a top-level window
-// made from a plain QWidget reads as a window or a dialog rather than as a client area.
+// made from a plain QWidget reads as a window or a dialog rather than as a client area, with a context menu it
+// opens (the tray menu) as its child while the menu is open.
 class AccessibleFactory
 {
 public:

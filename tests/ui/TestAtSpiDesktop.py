@@ -3,7 +3,7 @@
 # bridge on, and everything is read over the AT-SPI bus (pyatspi), as Orca reads it, never through Qt's own
 # interfaces. After 300 keys typed into the document: the figures of the "Common" tab beside their captions, the
 # document title and the quality line; the error editor's lookup lists with their entries and the one chosen; the
-# report preview's Export menu; the About box's link. Each in Russian and in English.
+# report preview's Export menu; the tray menu; the About box's link. Each in Russian and in English.
 #
 # Run by scripts/test-desktop --atspi (a private session bus with the accessibility bus beside it); the program
 # comes from SCRIVLET_BIN_DIR.
@@ -415,6 +415,31 @@ def preview_export_menu(app, lang):
     wait_for(lambda: window(app, lambda w: w.name.startswith(text("preview", lang) + " - ")) is None)
 
 
+def tray_icon():
+    """Where the program's icon sits in the tray (tint2 embeds it): its middle, or None."""
+    found = subprocess.run(["xdotool", "search", "--classname", "^scrivlet$"], capture_output=True, text=True)
+    for wid in found.stdout.split():
+        info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+        field = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line and "xwininfo" not in line)
+        width, height = int(field.get("Width", 0)), int(field.get("Height", 0))
+        if "IsViewable" in field.get("Map State", "") and 0 < width <= 64 and 0 < height <= 64:
+            return (int(field["Absolute upper-left X"]) + width // 2, int(field["Absolute upper-left Y"]) + height // 2)
+    return None
+
+
+def tray_menu(app, lang):
+    icon = wait_for(tray_icon)
+    if not check(icon is not None, "the icon is in the tray"):
+        return
+    run("xdotool", "mousemove", str(icon[0]), str(icon[1]), "click", "3")
+    menu = wait_for(lambda: find(main_window(app), lambda o: role(o) == "popup menu" and showing(o)))
+    entries = [item.name for item in children(menu) if role(item) == "menu item"] if menu else []
+    check(all(text(key, lang) in entries for key in ("selectDocument", "stop", "report", "about", "exit")),
+          "the tray menu, open, is the main window's child with its entries named: %s" % entries)
+    run("xdotool", "key", "Escape")
+    wait_for(lambda: not showing(menu))
+
+
 def about_box(app, lang):
     frame = main_window(app)
     click(find(frame, named(text("about", lang), "push button")))
@@ -458,6 +483,8 @@ def main():
             check(wait_for(lambda: report.getState().contains(pyatspi.STATE_SENSITIVE)),
                   "\"%s\" can be pressed once the clock stopped" % text("report", lang))
             preview_export_menu(app, lang)
+            # After the stop, so that no key pressed here counts.
+            tray_menu(app, lang)
         # Once a second the figures are set anew: a screen reader hears of them only when they change.
         frame = main_window(app)
         quiet = announced(3.5)
