@@ -310,6 +310,7 @@ void TfScrivlet::buildCommonTab()
         AccessibleFactory::setCaption(captionLabel, valueLabel);
     lQuality = value("lQuality", captionLeft, 161, cxPageControl1->width() - 2 * captionLeft - 8);
     lQuality->setText(QString());
+    AccessibleFactory::setFigure(lQuality);
     // Speed stays hidden, but its texts are kept up to date for the report.
     cSpeed = caption("cSpeed", 161);
     lSpeed = value("lSpeed", valueLeft, 161, valueWidth);
@@ -435,17 +436,19 @@ void TfScrivlet::buildTray()
 
 void TfScrivlet::showLabels()
 {
+    // Once a second: what did not change is left alone, so a listening screen reader hears only news.
     const ValueLabels& values = job->labels();
-    lApplicationName->setText(values.lApplicationName);
+    AccessibleFactory::setText(lApplicationName, values.lApplicationName);
     viewBand->setText(values.lApplicationName);
     // The grid is read out under its band, the document's title.
-    cxGrid1->setAccessibleName(values.lApplicationName);
-    lPlanEditCnt->setText(values.lPlanEditCnt);
-    lPlanTime->setText(values.lPlanTime);
-    lTime->setText(values.lTime);
-    lCnt->setText(values.lCnt);
-    lSpeed->setText(values.lSpeed);
-    lCost->setText(values.lCost);
+    if (cxGrid1->accessibleName() != values.lApplicationName)
+        cxGrid1->setAccessibleName(values.lApplicationName);
+    AccessibleFactory::setText(lPlanEditCnt, values.lPlanEditCnt);
+    AccessibleFactory::setText(lPlanTime, values.lPlanTime);
+    AccessibleFactory::setText(lTime, values.lTime);
+    AccessibleFactory::setText(lCnt, values.lCnt);
+    AccessibleFactory::setText(lSpeed, values.lSpeed);
+    AccessibleFactory::setText(lCost, values.lCost);
     if (job->state().planCnt != qualitySize || job->state().language != qualityLanguage)
         showQuality();
     const QColor colour = job->documentInFront() ? QColor(0, 128, 0) : palette().color(QPalette::WindowText);
@@ -468,7 +471,7 @@ void TfScrivlet::showQuality()
     qualityPending = false;
     qualitySize = job->state().planCnt;
     qualityLanguage = job->state().language;
-    lQuality->setText(qualityScore().line(qualityLanguage, decimalPoint()));
+    AccessibleFactory::setText(lQuality, qualityScore().line(qualityLanguage, decimalPoint()));
 }
 
 void TfScrivlet::resetChart()

@@ -247,19 +247,6 @@ void TestAccessibility::mainWindow_data()
     addRows("Button2", QStringLiteral("RUS"), QStringLiteral("RUS"), QAccessible::Button);
     addRows("tab:0", QStringLiteral("Общие"), QStringLiteral("Common"), QAccessible::PageTab);
     addRows("tab:1", QStringLiteral("Перечень ошибок"), QStringLiteral("List of errors"), QAccessible::PageTab);
-    // A figure is named by its caption.
-    addRows("lApplicationName", QStringLiteral("Имя файла - Приложение"), QStringLiteral("File name - Application"),
-            QAccessible::StaticText);
-    addRows("lPlanEditCnt", QStringLiteral("Объем редактируемого текста, символов:"),
-            QStringLiteral("Size of reviewed text [chars]:"), QAccessible::StaticText);
-    addRows("lPlanTime", QStringLiteral("Лимит времени работы:"), QStringLiteral("Time limit:"),
-            QAccessible::StaticText);
-    addRows("lTime", QStringLiteral("На работу с документом затрачено:"), QStringLiteral("Time spent:"),
-            QAccessible::StaticText);
-    addRows("lCnt", QStringLiteral("Количество значимых нажатий:"), QStringLiteral("Number of useful keystrokes:"),
-            QAccessible::StaticText);
-    addRows("lCost", QStringLiteral("Глубина редактирования, %:"), QStringLiteral("Revision depth [%]:"),
-            QAccessible::StaticText);
     addRows("cTime", QStringLiteral("На работу с документом затрачено:"), QStringLiteral("Time spent:"),
             QAccessible::StaticText);
     addRows("Chart1", QStringLiteral("Количество значимых нажатий в минуту"),
@@ -299,11 +286,27 @@ void TestAccessibility::mainWindow()
 
 void TestAccessibility::figuresCarryTheirValues()
 {
+    window->tracker().labels().lApplicationName = QStringLiteral("report.docx - Writer");
     window->Localize(1);
-    for (QLabel* figure : {window->lPlanEditCnt, window->lPlanTime, window->lTime, window->lCnt, window->lCost}) {
+    // Read as a screen reader speaks a label: the caption it is labelled by, then its name, which is the figure.
+    // What is read over the bus is checked by TestAtSpiDesktop; here, that every figure is made so.
+    const std::pair<QLabel*, QLabel*> figures[] = {{window->cApplicationName, window->lApplicationName},
+                                                   {window->cPlanVolume, window->lPlanEditCnt},
+                                                   {window->cPlanTime, window->lPlanTime},
+                                                   {window->cTime, window->lTime},
+                                                   {window->cCnt, window->lCnt},
+                                                   {window->cCost, window->lCost},
+                                                   {nullptr, window->lQuality}};
+    for (const auto& [caption, figure] : figures) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(figure);
         QVERIFY(!figure->text().isEmpty());
-        QCOMPARE(iface->text(QAccessible::Value), figure->text());
+        QCOMPARE(iface->text(QAccessible::Name), figure->text());
+        QVERIFY(iface->textInterface());
+        QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()), figure->text());
+        const auto labels = iface->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), caption ? 1 : 0);
+        if (caption)
+            QCOMPARE(labels.first().first->object(), caption);
     }
     // The chart says what it counts over what, in the language in force.
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(window->Chart1);
@@ -453,7 +456,7 @@ void TestAccessibility::dialogs_data()
     addRows("fAbout.Label1", QStringLiteral("Тел. +1 202 555 0143 "), QStringLiteral("Phone: +1 202 555 0143 "),
             QAccessible::StaticText);
     addRows("fAbout.cxHyperLinkEdit1", QStringLiteral("www.example.com/scrivlet"),
-            QStringLiteral("www.example.com/scrivlet"), QAccessible::StaticText);
+            QStringLiteral("www.example.com/scrivlet"), QAccessible::Link);
     addRows("fAbout.Button1", QStringLiteral("Закрыть"), QStringLiteral("Close"), QAccessible::Button);
     addRows("fDialog.Label1", QStringLiteral("Время работы истекло"), QStringLiteral("Time is up"),
             QAccessible::StaticText);

@@ -1,5 +1,6 @@
 #include "TfAbout.h"
 
+#include "AccessibleFactory.h"
 #include "CompanyInfo.h"
 #include "LanguageCatalogue.h"
 
@@ -59,6 +60,8 @@ TfAbout::TfAbout(QWidget* parent)
             .arg(CompanyInfo::webAddress(), CompanyInfo::webAddress().remove(QStringLiteral("https://"))));
     cxHyperLinkEdit1->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     cxHyperLinkEdit1->setOpenExternalLinks(true);
+    // Read as a link from now on, not as the plain label it was made as.
+    AccessibleFactory::refresh(cxHyperLinkEdit1);
 
     Label1 = makeLabel(CompanyInfo::telephone(), 200, 110);
 

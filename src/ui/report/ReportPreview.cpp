@@ -7,6 +7,7 @@
 #include "ReportPainter.h"
 #include "ScopedQtTranslation.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -125,6 +126,10 @@ ReportPreview::ReportPreview(ReportInput snapshot, QWidget* parent, const QStrin
     exportButton->setPopupMode(QToolButton::InstantPopup);
     exportButton->setObjectName(QStringLiteral("exportButton"));
     toolBar->addWidget(exportButton);
+    // While a screen reader listens, the button's interface was made with the button, before it had its menu: asked
+    // again, the program's factory offers the menu's entries as the button's children.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(exportButton))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     toolBar->addSeparator();
 
     // Whether the report ends with the quality score; a short word, so the bar still fits a page-wide window.
