@@ -40,9 +40,10 @@ class JobsWindow : public TfScrivlet
 {
 public:
     using TfScrivlet::TfScrivlet;
-    bool chooseDocument(QString& title) override
+    bool chooseDocument(QString& title, quint64& window) override
     {
         title = next;
+        window = 0;
         return true;
     }
     QString next;
