@@ -429,8 +429,10 @@ void TfScrivlet::showLabels()
     const ValueLabels& values = job->labels();
     lApplicationName->setText(values.lApplicationName);
     viewBand->setText(values.lApplicationName);
-    // The grid is read out under its band, the document's title.
-    cxGrid1->setAccessibleName(values.lApplicationName);
+    // The grid is read out under its band, the document's title. Set only on a change: every setting is an
+    // accessibility event, and this runs every second.
+    if (cxGrid1->accessibleName() != values.lApplicationName)
+        cxGrid1->setAccessibleName(values.lApplicationName);
     lPlanEditCnt->setText(values.lPlanEditCnt);
     lPlanTime->setText(values.lPlanTime);
     lTime->setText(values.lTime);
