@@ -15,6 +15,8 @@ needBinaries() {
 
 work=$(mktemp -d /tmp/scrivlet-bench.XXXXXX)
 pids=()
+scrivletEnv=()
+workraveEnv=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     # scrivlet closes as on a logout and writes its settings: let it finish before its folder goes.
@@ -84,9 +86,10 @@ mainWindowOf() {
 }
 
 # Scrivlet writes its settings and log folder beside itself: run a copy, with its own data folder.
+# scrivletEnv (an array of NAME=value) adds to its environment.
 startScrivlet() {
     cp "$bin/scrivlet" "$bin/libScrivletHook.so" "$work/"
-    XDG_DATA_HOME="$work/data" "$work/scrivlet" >"$work/scrivlet.log" 2>&1 &
+    env "${scrivletEnv[@]}" XDG_DATA_HOME="$work/data" "$work/scrivlet" >"$work/scrivlet.log" 2>&1 &
     scrivlet=$!
     pids+=($scrivlet)
     for _ in $(seq 1 200); do main=$(mainWindowOf "$scrivlet") && break; sleep 0.05; done
@@ -118,21 +121,18 @@ startJob() {
     sleep 1.5
 }
 
-# Workrave, the break reminder, as the reference for a desktop-wide input monitor. Installed here when
-# missing so that the project's own dependencies never carry it.
+# Workrave, the break reminder, as the reference for a desktop-wide input monitor. scripts/install-deps
+# installs it (for the benches only).
 ensureWorkrave() {
     command -v workrave >/dev/null && return 0
-    echo "$benchName: installing workrave (Debian package) for the comparison" >&2
-    local sudo=
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends workrave >"$work/apt.log" 2>&1 ||
-        { $sudo apt-get update >>"$work/apt.log" 2>&1 &&
-          $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends workrave >>"$work/apt.log" 2>&1; } ||
+    echo "$benchName: installing workrave for the comparison (scripts/install-deps)" >&2
+    scripts/install-deps >"$work/apt.log" 2>&1 && command -v workrave >/dev/null ||
         { cat "$work/apt.log" >&2; fail "could not install workrave"; }
 }
 
 # A throwaway home and settings: quiet mode (it monitors and times but shows no break windows), its own
-# session bus (its timers answer there), and no accessibility bus beside it.
+# session bus (its timers answer there), and no accessibility bridge unless workraveEnv (an array of
+# NAME=value that adds to its environment) names an accessibility bus.
 startWorkrave() {
     ensureWorkrave
     local home="$work/workrave"
@@ -159,7 +159,7 @@ CONF
     busPid=$(sed -n 2p <<<"$bus")
     HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS="$workraveBus" \
-        workrave >"$work/workrave.log" 2>&1 &
+        env "${workraveEnv[@]}" workrave >"$work/workrave.log" 2>&1 &
     workrave=$!
     pids+=($workrave)
     for _ in $(seq 1 100); do [ -n "$(workraveElapsed)" ] && break; sleep 0.1; done

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -10,6 +11,25 @@
 namespace {
 const QDate oleEpoch(1899, 12, 30);
 constexpr double msPerDay = 86400000.0;
+constexpr qint64 wholeDayMs = 86400000;
+constexpr qint64 minuteMs = 60000;
+// 1 January 1970 as an OLE date.
+constexpr qint64 unixEpochDays = 25569;
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+// The local zone's offset from UTC as looked up in one UTC minute. Zones change their offset only on whole
+// minutes, so it holds for that whole minute: the zone is consulted once a minute rather than at every reading
+// (each consultation rereads the zone's rules). A change of the zone itself is seen from the next minute on.
+struct ZoneOffset
+{
+    qint64 minute = std::numeric_limits<qint64>::min();
+    qint64 offsetMs = 0;
+};
+thread_local ZoneOffset zoneOffset;
 } // namespace
 
 std::function<double()> Clock::source;
@@ -71,9 +91,6 @@ void Clock::setSleepSources(std::function<qint64()> awake, std::function<qint64(
 }
 
 namespace {
-// 1 January 1970 as an OLE date.
-constexpr double unixEpochDays = 25569.0;
-
 // A local date taken for UTC: the instants of a clock that knows no time zone.
 qint64 zonelessInstant(double date)
 {
@@ -96,7 +113,7 @@ Clock::Moment Clock::moment()
         return {local, zonelessInstant(local)};
     }
     const qint64 instant = instantSource ? instantSource() : QDateTime::currentMSecsSinceEpoch();
-    return {toOleDate(QDateTime::fromMSecsSinceEpoch(instant)), instant};
+    return {localOleDate(instant), instant};
 }
 
 qint64 Clock::instantOf(double localDate)
@@ -106,6 +123,19 @@ qint64 Clock::instantOf(double localDate)
     if (!std::isfinite(localDate) || std::fabs(localDate) > 3.0e6)
         return zonelessInstant(0);
     return fromOleDate(localDate).toMSecsSinceEpoch();
+}
+
+double Clock::localOleDate(qint64 utcMs)
+{
+    const qint64 minute = floorDiv(utcMs, minuteMs);
+    if (minute != zoneOffset.minute) {
+        zoneOffset.offsetMs = QDateTime::fromMSecsSinceEpoch(utcMs, Qt::LocalTime).offsetFromUtc() * qint64(1000);
+        zoneOffset.minute = minute;
+    }
+    // As toOleDate computes it from the local date and time: whole days, plus the time of day as the fraction.
+    const qint64 local = utcMs + zoneOffset.offsetMs;
+    const qint64 days = floorDiv(local, wholeDayMs);
+    return static_cast<double>(days + unixEpochDays) + static_cast<double>(local - days * wholeDayMs) / msPerDay;
 }
 
 void Clock::setSource(std::function<double()> newSource)

@@ -33,6 +33,8 @@ public:
     static qint64 bootNs();
     static void setSleepSources(std::function<qint64()> awake, std::function<qint64()> boot);
 
+    // The local time of a moment given in milliseconds since 1970 UTC, as an OLE date; what Now reads.
+    static double localOleDate(qint64 utcMs);
     static double toOleDate(const QDateTime& local);
     static QDateTime fromOleDate(double date);
 

@@ -19,11 +19,12 @@ qint64 timeOfDayMs(double date)
     return std::llabs(ms) % msPerDay;
 }
 
+// Written three times a tick by the monitor: joined, not formatted through arg().
 QString hoursMinutes(qint64 hours, qint64 minutes, qint32 language)
 {
     if (language == 0)
-        return QStringLiteral("%1 часов %2 минут").arg(hours).arg(minutes);
-    return QStringLiteral("%1 hours %2 minutes").arg(hours).arg(minutes);
+        return QString::number(hours) + QStringLiteral(" часов ") + QString::number(minutes) + QStringLiteral(" минут");
+    return QString::number(hours) + QStringLiteral(" hours ") + QString::number(minutes) + QStringLiteral(" minutes");
 }
 } // namespace
 

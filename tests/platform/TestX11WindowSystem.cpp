@@ -35,6 +35,8 @@ private Q_SLOTS:
     void filtersWindows();
     void foregroundFollowsFocus();
     void foregroundFollowsRenameAndClose();
+    void noticesForegroundChangeWithinASecond_data();
+    void noticesForegroundChangeWithinASecond();
     void restoreAndRaiseBringsBack_data();
     void restoreAndRaiseBringsBack();
     void survivesVanishingWindows();
@@ -278,6 +280,49 @@ void TestX11WindowSystem::foregroundFollowsRenameAndClose()
     QTRY_VERIFY_WITH_TIMEOUT(windows.foregroundTitle() != after, deadline);
     QTRY_VERIFY_WITH_TIMEOUT(!windows.windowExists(id), deadline);
     QVERIFY(!windows.windowExists(0));
+}
+
+void TestX11WindowSystem::noticesForegroundChangeWithinASecond_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("title of the foreground window") << QStringLiteral("rename");
+    // The server gives the next client the ids of one that has gone: the window in front is a new one under the
+    // id of the one in front before.
+    QTest::newRow("title, window id used before") << QStringLiteral("rename");
+    QTest::newRow("another window in front") << QStringLiteral("switch");
+    QTest::newRow("foreground window closed") << QStringLiteral("close");
+}
+
+// The monitor asks once a second, and what it asks about may change between two questions at any moment: the
+// answer after a change must be the new one within a second, however often the unchanged one was given before.
+void TestX11WindowSystem::noticesForegroundChangeWithinASecond()
+{
+    QFETCH(QString, change);
+    const QString front = QStringLiteral("In front");
+    const QString other = QStringLiteral("Behind");
+    const QString renamed = QStringLiteral("In front *");
+    const unsigned long otherId = open(other);
+    const unsigned long frontId = open(front);
+    QVERIFY(frontId && otherId);
+    QTRY_COMPARE_WITH_TIMEOUT(ours({front, other}).size(), 2, deadline);
+    focus(frontId);
+    QTRY_COMPARE_WITH_TIMEOUT(windows.foregroundTitle(), front, deadline);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(windows.foregroundTitle(), front);
+
+    if (change == QLatin1String("rename")) {
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("set_window"), QStringLiteral("--name"), renamed, QString::number(frontId)});
+        QTRY_COMPARE_WITH_TIMEOUT(windows.foregroundTitle(), renamed, 1000);
+    } else if (change == QLatin1String("switch")) {
+        focus(otherId);
+        QTRY_COMPARE_WITH_TIMEOUT(windows.foregroundTitle(), other, 1000);
+    } else {
+        // The front window's process is the last one started.
+        processes.back()->kill();
+        QVERIFY(processes.back()->waitForFinished(deadline));
+        QTRY_VERIFY_WITH_TIMEOUT(windows.foregroundTitle() != front, 1000);
+    }
 }
 
 void TestX11WindowSystem::restoreAndRaiseBringsBack_data()

@@ -242,6 +242,15 @@ struct X11WindowSystem::Private
     // What the last call found, guessed again at the next one: a tick then waits for the server only once.
     xcb_window_t lastCheckWindow = XCB_NONE;
     xcb_window_t lastActiveWindow = XCB_NONE;
+    // Under an EWMH window manager the server tells us of every change that could alter the answer (the active
+    // window, the window manager's own properties, the active window's title or its end), so the title read
+    // last stands until such a report arrives, and an unchanged desktop costs no question at all.
+    bool rootWatched = false;
+    xcb_window_t watchedWindow = XCB_NONE;
+    xcb_window_t watchedCheck = XCB_NONE;
+    bool titleKnown = false;
+    xcb_window_t knownWindow = XCB_NONE;
+    QString knownTitle;
 
     ~Private() { disconnect(); }
 
@@ -283,17 +292,75 @@ struct X11WindowSystem::Private
         root = XCB_NONE;
         lastCheckWindow = XCB_NONE;
         lastActiveWindow = XCB_NONE;
+        rootWatched = false;
+        watchedWindow = XCB_NONE;
+        watchedCheck = XCB_NONE;
+        titleKnown = false;
     }
 
-    // Drops the errors of requests without reply and notices a lost connection, to reconnect on the next call.
+    // Whether a report from the server may change the foreground title. Errors count too: they come from
+    // requests without reply, such as watching a window that has just gone.
+    bool changesForeground(const xcb_generic_event_t* event) const
+    {
+        switch (event->response_type & 0x7f) {
+        case 0:
+            return true;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (notify->window == root)
+                return notify->atom == atoms[NetActiveWindow] || notify->atom == atoms[NetSupportingWmCheck]
+                    || notify->atom == atoms[NetSupported];
+            return notify->window == watchedWindow
+                && (notify->atom == atoms[NetWmName] || notify->atom == XCB_ATOM_WM_NAME);
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* notify = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            return notify->window == watchedWindow || notify->window == watchedCheck;
+        }
+        default:
+            return false;
+        }
+    }
+
+    // Takes in what the server reported (and the errors of requests without reply), forgets the known title
+    // when any of it concerns the foreground, and notices a lost connection, to reconnect on the next call.
     void settle()
     {
         if (!connection)
             return;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            if (changesForeground(event))
+                titleKnown = false;
+            // A window's selections end with it, and its id may come back as another client's window.
+            if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY) {
+                const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+                if (gone == watchedWindow)
+                    watchedWindow = XCB_NONE;
+                if (gone == watchedCheck)
+                    watchedCheck = XCB_NONE;
+            }
             std::free(event);
+        }
         if (xcb_connection_has_error(connection))
             disconnect();
+    }
+
+    void selectEvents(xcb_window_t window, uint32_t mask)
+    {
+        xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+    }
+
+    // Asks for reports on a window from now on, and for none on the one watched before. Sent ahead of the
+    // questions about the window, so that a change after its answer is reported.
+    void watch(xcb_window_t& watched, xcb_window_t window, uint32_t mask)
+    {
+        if (window == watched)
+            return;
+        if (watched != XCB_NONE)
+            selectEvents(watched, XCB_EVENT_MASK_NO_EVENT);
+        watched = window;
+        if (window != XCB_NONE)
+            selectEvents(window, mask);
     }
 
     xcb_get_property_cookie_t requestProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, uint32_t longs)
@@ -462,14 +529,27 @@ struct X11WindowSystem::Private
         return title;
     }
 
+    // The foreground window as last read, while nothing reported since can have changed it.
+    std::optional<Window> knownForegroundWindow() const
+    {
+        return titleKnown ? std::optional<Window>(Window{knownWindow, knownTitle}) : std::nullopt;
+    }
+
     Window foregroundWindow()
     {
-        // Asked once a second: everything goes out in one go and is waited for once. Beside the window manager's
-        // questions, the active window and the title of the window that was active last time, which at a tick
-        // nearly always still is; only a change of window costs a second round trip.
+        // Everything goes out in one go and is waited for once. Beside the window manager's questions, the
+        // active window and the title of the window that was active last time, which nearly always still is; only
+        // a change of window costs a second round trip. The reports are asked for before the questions they
+        // guard, so that no change falls between an answer and its report.
+        if (!rootWatched) {
+            selectEvents(root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+            rootWatched = true;
+        }
         const WindowManagerQuery query = askWindowManager();
         const auto activeCookie = requestProperty(root, atoms[NetActiveWindow], XCB_ATOM_WINDOW, 1);
         const xcb_window_t guessed = lastActiveWindow;
+        // The guess's answer stands only if its changes were already being reported when it was asked.
+        const bool guessWatched = guessed != XCB_NONE && guessed == watchedWindow;
         TitleQuery guessedTitle{};
         if (guessed != XCB_NONE)
             guessedTitle = askTitle(guessed);
@@ -478,14 +558,24 @@ struct X11WindowSystem::Private
         const PropertyReply active = takeProperty(connection, activeCookie);
         const auto activeWindow = values32(active.get(), XCB_ATOM_WINDOW);
         lastActiveWindow = wm.activeWindow && !activeWindow.empty() ? activeWindow[0] : XCB_NONE;
-        if (guessed != XCB_NONE && guessed != lastActiveWindow)
+        const bool guessHolds = guessWatched && lastActiveWindow == guessed;
+        if (guessed != XCB_NONE && !guessHolds)
             forget(guessedTitle);
         if (wm.activeWindow) {
-            if (lastActiveWindow == XCB_NONE)
-                return {};
+            // The window manager's end is the end of its check window.
+            watch(watchedCheck, lastCheckWindow, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+            watch(watchedWindow, lastActiveWindow, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
             // Read after the active window, so the guess holds the title of the window that is active now.
-            return {lastActiveWindow, lastActiveWindow == guessed ? title(guessedTitle) : title(lastActiveWindow)};
+            knownTitle = lastActiveWindow == XCB_NONE ? QString()
+                : guessHolds                          ? title(guessedTitle)
+                                                      : title(lastActiveWindow);
+            knownWindow = lastActiveWindow;
+            titleKnown = true;
+            return {knownWindow, knownTitle};
         }
+        // Without the active window of a window manager nothing reports a change of focus: asked every time.
+        watch(watchedCheck, XCB_NONE, 0);
+        watch(watchedWindow, XCB_NONE, 0);
         xcb_get_input_focus_reply_t* focusReply
             = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
         xcb_window_t focus = focusReply ? focusReply->focus : XCB_NONE;
@@ -630,8 +720,11 @@ QString X11WindowSystem::foregroundTitle()
 
 WindowSystem::Window X11WindowSystem::foregroundWindow()
 {
+    d->settle();
     if (!d->connect())
         return {};
+    if (std::optional<Window> known = d->knownForegroundWindow())
+        return *known;
     Window window = d->foregroundWindow();
     d->settle();
     return window;
