@@ -104,6 +104,9 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
     // Tahoma is rarely installed here; Liberation Sans is the closest in width, DejaVu the last resort.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // The report's Arial where the system has it (Windows always does); its metric twin elsewhere, also where the
+    // font database is not fontconfig's (Wine).
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans")});
     setFont(tahoma());
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));

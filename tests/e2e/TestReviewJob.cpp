@@ -3,7 +3,9 @@
 // the files the program writes, the exported report and workbook. A preloaded wall clock (FastClock.c) lets a
 // sixteen-minute limit pass in seconds; the program itself has no switch for it.
 #include "AnsiCodePage.h"
+#include "DesktopDriver.h"
 #include "ErrorsFile.h"
+#include "JobFiles.h"
 #include "MemTable.h"
 #include "StateRecord.h"
 #include "Tdm.h"
@@ -28,6 +30,9 @@
 #include <cerrno>
 #include <ctime>
 #include <optional>
+
+using namespace DesktopDriver;
+using namespace JobFiles;
 
 namespace {
 const QString documentTitle = QStringLiteral("Translation under review - E2E");
@@ -59,48 +64,6 @@ const QPoint commentBox(300, 367);
 // In the report preview: the Export button of its tool bar.
 const QPoint previewExport(631, 20);
 
-bool xdotool(const QStringList& arguments, QString* output = nullptr)
-{
-    return X11TestTools::run(QStringLiteral("xdotool"), arguments, output) == 0;
-}
-
-bool click(unsigned long window, QPoint at, int repeat = 1)
-{
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
-                    QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                    QStringLiteral("--repeat"), QString::number(repeat), QStringLiteral("--delay"),
-                    QStringLiteral("80"), QStringLiteral("1")});
-}
-
-bool keys(const QStringList& combos)
-{
-    return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + combos);
-}
-
-bool type(const QString& text)
-{
-    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-}
-
-bool activate(unsigned long window)
-{
-    return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
-}
-
-unsigned long activeWindow()
-{
-    QString output;
-    xdotool({QStringLiteral("getactivewindow")}, &output);
-    return output.trimmed().toULong();
-}
-
-QString activeTitle()
-{
-    QString output;
-    xdotool({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")}, &output);
-    return output.trimmed();
-}
-
 int ignoreErrors(Display*, XErrorEvent*)
 {
     return 0;
@@ -127,22 +90,6 @@ unsigned long shownWindow(const QString& title, int width)
     return found;
 }
 
-QSize clientSize(unsigned long window)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return {};
-    auto previous = XSetErrorHandler(ignoreErrors);
-    XWindowAttributes attributes{};
-    QSize size;
-    if (XGetWindowAttributes(display, window, &attributes))
-        size = QSize(attributes.width, attributes.height);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
-    return size;
-}
-
 // The window manager's list of managed windows: a message box would be a new entry.
 QSet<unsigned long> managedWindows()
 {
@@ -166,13 +113,6 @@ QSet<unsigned long> managedWindows()
     }
     XCloseDisplay(display);
     return windows;
-}
-
-// The buttons of the program's dialogs sit at the right end of their bottom panel.
-QPoint okButton(unsigned long dialog, int panelHeight = 35)
-{
-    const QSize size = clientSize(dialog);
-    return {size.width() - 121, size.height() - panelHeight / 2};
 }
 
 QPoint closeButton(unsigned long dialog)
@@ -236,72 +176,6 @@ private:
     double rate = 1.0;
 };
 
-std::optional<StateRecord> readState(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return StateRecord::decode(file.readAll());
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The error list as errors.dat holds it, one field map per record.
-QList<QVariantMap> readErrors(const QString& path)
-{
-    Tdm dm;
-    QList<QVariantMap> errors;
-    if (!ErrorsFile::load(*dm.cdsErrors, path))
-        return errors;
-    for (int row = 0; row < dm.cdsErrors->recordCount(); ++row) {
-        QVariantMap fields;
-        for (int field = 0; field < dm.cdsErrors->fields().size(); ++field)
-            fields.insert(dm.cdsErrors->fields().at(field).name, dm.cdsErrors->value(row, field));
-        errors.append(fields);
-    }
-    return errors;
-}
-
-// Every cell's text of the workbook's first sheet, read back by an independent reader.
-QList<QStringList> readWorkbook(const QString& path, int sheet = 0)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(WORKBOOK_DUMP_SCRIPT), path});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return {};
-    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput())
-                                .object()
-                                .value(QStringLiteral("sheets"))
-                                .toArray()
-                                .at(sheet)
-                                .toObject()
-                                .value(QStringLiteral("rows"))
-                                .toArray();
-    QList<QStringList> cells;
-    for (const QJsonValue& row : rows) {
-        QStringList texts;
-        for (const QJsonValue& cell : row.toArray())
-            texts.append(cell.toObject().value(QStringLiteral("value")).toVariant().toString());
-        cells.append(texts);
-    }
-    return cells;
-}
-
-bool workbookHasRow(const QList<QStringList>& cells, const QStringList& expected)
-{
-    for (const QStringList& row : cells) {
-        bool all = true;
-        for (const QString& text : expected)
-            all = all && row.contains(text);
-        if (all)
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 class TestReviewJob : public QObject
