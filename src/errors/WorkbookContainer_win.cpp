@@ -67,13 +67,13 @@ bool writeProperties(IPropertySetStorage* sets, REFFMTID format, const std::vect
         return false;
     for (const auto& [id, text] : texts) {
         std::wstring value = text.toStdWString();
-        PROPSPEC spec{};
-        spec.ulKind = PRSPEC_PROPID;
-        spec.propid = id;
+        PROPSPEC property{};
+        property.ulKind = PRSPEC_PROPID;
+        property.propid = id;
         PROPVARIANT variant{};
         variant.vt = VT_LPWSTR;
         variant.pwszVal = value.data();
-        if (FAILED(properties->WriteMultiple(1, &spec, &variant, PID_FIRST_USABLE)))
+        if (FAILED(properties->WriteMultiple(1, &property, &variant, PID_FIRST_USABLE)))
             return false;
     }
     return SUCCEEDED(properties->Commit(STGC_DEFAULT));
