@@ -3,6 +3,7 @@
 // the files the program writes, the exported report and workbook. A preloaded wall clock (FastClock.c) lets a
 // sixteen-minute limit pass in seconds; the program itself has no switch for it.
 #include "AnsiCodePage.h"
+#include "ClientPoints.h"
 #include "DesktopDriver.h"
 #include "ErrorsFile.h"
 #include "JobFiles.h"
@@ -31,6 +32,7 @@
 #include <ctime>
 #include <optional>
 
+using namespace ClientPoints;
 using namespace DesktopDriver;
 using namespace JobFiles;
 
@@ -42,25 +44,6 @@ constexpr int deadlineMs = 20000;
 constexpr int tickWaitMs = 2000;
 constexpr qint64 nsPerSecond = 1000000000;
 
-// Client coordinates in the main window: the links of the command bar, the language button, the error list's
-// tab, its first row and its buttons.
-constexpr int linkX = 60;
-constexpr int selectDocumentY = 20;
-constexpr int enterSizeY = 48;
-constexpr int enterTimeY = 76;
-constexpr int reportY = 210;
-constexpr int aboutY = 277;
-constexpr int exitY = 316;
-const QPoint engButton(1088, 10);
-const QPoint errorsTab(330, 12);
-const QPoint firstErrorRow(500, 70);
-const QPoint editButton(338, 621);
-const QPoint exportButton(1093, 621);
-// In the error editor (client area 634 x 453): the two lists, the recurrence box and the comment box.
-const QPoint typeList(108, 286);
-const QPoint severityList(332, 286);
-const QPoint recurrenceBox(472, 286);
-const QPoint commentBox(300, 367);
 // In the report preview: the Export button of its tool bar.
 const QPoint previewExport(631, 20);
 
