@@ -45,8 +45,10 @@ QList<QStringList> readWorkbook(const QString& path, int sheet)
 {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(WORKBOOK_DUMP_SCRIPT), path});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        qWarning("%s could not be read: %s", qPrintable(path), python.readAllStandardError().constData());
         return {};
+    }
     const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput())
                                 .object()
                                 .value(QStringLiteral("sheets"))
