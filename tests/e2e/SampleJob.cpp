@@ -38,7 +38,7 @@ const QString editorTitle = QStringLiteral("Error edit");
 const QString notesTitle = QStringLiteral("Editor\u2019s Notes");
 const QString closingComment = QStringLiteral("Accurate on the whole and easy to follow. One term departs from the "
                                               "glossary throughout; the safety notes need a second look.");
-constexpr int plannedSize = 4500;
+constexpr int plannedSize = 12000;
 const QString timeLimit = QStringLiteral("0200"); // hh:mm
 constexpr int deadlineMs = 20000;
 // Long enough for the program's once-a-second tick to have seen which window is in front.
@@ -193,8 +193,10 @@ void SampleJob::run()
     grabMainWindow(out + QStringLiteral("/screenshot-en.png"));
     need(click(window, rusButton), "the RUS button");
     grabMainWindow(out + QStringLiteral("/screenshot-ru.png"));
-    need(click(window, engButton), "the ENG button");
     exitProgram();
+    // The language the program wrote at exit is the one its window was grabbed in last.
+    need(JobFiles::readBytes(root.path() + QStringLiteral("/program/settings.ini")) == "[Settings]\nLanguage=0\n",
+         "RUS switched the window to Russian");
 }
 
 void SampleJob::startDocument()
@@ -271,9 +273,8 @@ void SampleJob::typeFor(int seconds, int delayMs, int thinkMs)
         const QString phrase = phrases[nextPhrase++ % phrases.size()];
         need(type(phrase + QStringLiteral(", "), delayMs), "typing into the document");
         // Now and then a word is taken back, as a reviewer does.
-        if (++words % 4 == 0) {
+        if (++words % 4 == 0)
             need(keys(QStringList(6, QStringLiteral("BackSpace"))), "correcting in the document");
-        }
         pause(thinkMs);
     }
 }
