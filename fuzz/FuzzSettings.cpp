@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (quality.passMark < 0 || quality.passMark > QualitySettings::maxPassMark)
         std::abort();
-    LanguageSettings::write(folder, 1);
+    LanguageSettings::write(folder, Language::English);
     QualitySettings::writeInReport(folder, !quality.inReport);
     return 0;
 }

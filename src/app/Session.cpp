@@ -17,6 +17,7 @@
 #include "ReportCommand.h"
 #include "SaveWriter.h"
 #include "StoreStatusLine.h"
+#include "SystemTexts.h"
 #include "Tdm.h"
 #include "TfScrivlet.h"
 #include "dialogs/JobsDialog.h"
@@ -88,7 +89,7 @@ Session::Session(std::unique_ptr<WindowSystem> windowSystem)
     connect(dm->cdsErrors, &MemTable::removed, this, &Session::scheduleQuality);
     connect(dm->cdsErrors, &MemTable::changed, this, &Session::scheduleQuality);
     mainWindow->errorList().qualityTable = [this] {
-        return qualityScore().table(job->state().language, decimalPoint());
+        return qualityScore().table(static_cast<qint32>(job->state().language), decimalPoint());
     };
 
     hookFilter = std::make_unique<HookMessageFilter>(mainWindow->winId(), *job);
@@ -193,10 +194,10 @@ void Session::FormClose()
     LanguageSettings::write(AppPaths::GetPath(AppPaths::ProgramFolder), job->state().language);
 }
 
-void Session::Localize(qint32 lang)
+void Session::Localize(Language lang)
 {
     job->state().language = lang;
-    // Qt's own dialogs are run-time texts: Russian for 0, English for any other value.
+    // Qt's own dialogs are run-time texts: Russian for Russian, English for any other value.
     qtTexts->apply(lang);
     mainWindow->storeStatus().applyTexts(lang);
     if (LanguageCatalogue::applies(lang)) {
@@ -232,7 +233,7 @@ void Session::showQuality()
     qualityPending = false;
     qualitySize = job->state().planCnt;
     qualityLanguage = job->state().language;
-    mainWindow->showQuality(qualityScore().line(qualityLanguage, decimalPoint()));
+    mainWindow->showQuality(qualityScore().line(static_cast<qint32>(*qualityLanguage), decimalPoint()));
 }
 
 QualityScore Session::qualityScore() const
@@ -292,9 +293,7 @@ bool Session::openArchivedJob(const QString& name)
     JobArchive archive(AppPaths::GetPath(AppPaths::DataFolder));
     const QString error = jobStore->openFrom(archive.folderOf(name));
     if (!error.isEmpty()) {
-        StandardMessage::show(job->state().language == 0 ? QStringLiteral("Работа в архиве повреждена: %1").arg(error)
-                                                         : QStringLiteral("The archived job is damaged: %1").arg(error),
-                              mainWindow.get());
+        StandardMessage::show(SystemTexts::of(job->state().language).archivedJobDamaged.arg(error), mainWindow.get());
         return false;
     }
     showFigures();
@@ -389,11 +388,7 @@ bool Session::archiveJob()
     const QString error = jobStore->archive(quality);
     if (error.isEmpty())
         return true;
-    StandardMessage::show(
-        state.language == 0
-            ? QStringLiteral("Работа не помещена в архив (%1) и остается текущей.").arg(error)
-            : QStringLiteral("The job could not be archived (%1); it stays the current job.").arg(error),
-        mainWindow.get());
+    StandardMessage::show(SystemTexts::of(state.language).archiveFailed.arg(error), mainWindow.get());
     return false;
 }
 
@@ -404,10 +399,5 @@ void Session::captureError()
 
 void Session::reportHooksUnavailable()
 {
-    StandardMessage::show(job->state().language == 0
-                              ? QStringLiteral("Нажатия не могут учитываться: библиотека перехвата ввода "
-                                               "ScrivletHook не загружена.")
-                              : QStringLiteral("Keystrokes cannot be counted: the input hook library ScrivletHook "
-                                               "could not be loaded."),
-                          mainWindow.get());
+    StandardMessage::show(SystemTexts::of(job->state().language).hooksUnavailable, mainWindow.get());
 }

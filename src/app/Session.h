@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "JobHost.h"
+#include "Language.h"
 #include "QualityScore.h"
 #include "QualitySettings.h"
 #include "WindowSystem.h"
@@ -49,7 +50,7 @@ public:
     // The monitor's once-a-second tick.
     QTimer& tickTimer() { return *Timer1; }
 
-    void Localize(qint32 lang);
+    void Localize(Language lang);
     // The quality of the error list against the planned size, by the current settings.
     QualityScore qualityScore() const;
     // The decimal point the figures are shown with.
@@ -82,8 +83,8 @@ public:
     void reportHooksUnavailable() override;
 
 Q_SIGNALS:
-    // The texts of a language were applied (0 or 1); later views add their own captions here.
-    void localized(qint32 lang);
+    // The texts of a language were applied (Russian or English); later views add their own captions here.
+    void localized(Language lang);
     // The Jobs list is about to be shown modally; tests act on it here.
     void jobsDialogOpened(JobsDialog* dialog);
 
@@ -120,7 +121,7 @@ private:
     QualitySettings quality;
     bool qualityPending = false;
     qint32 qualitySize = -1;
-    qint32 qualityLanguage = -1;
+    std::optional<Language> qualityLanguage;
     // The language whose captions the window shows; none while it shows its design texts.
-    std::optional<qint32> captionLanguage;
+    std::optional<Language> captionLanguage;
 };

@@ -7,20 +7,20 @@ const QString section = QStringLiteral("Settings");
 const QString key = QStringLiteral("Language");
 } // namespace
 
-int LanguageSettings::read(const QString& programFolder)
+Language LanguageSettings::read(const QString& programFolder)
 {
     IniFile ini;
     if (!ini.load(programFolder + fileName()))
-        return 0;
-    return ini.intValue(section, key, 0);
+        return Language::Russian;
+    return static_cast<Language>(ini.intValue(section, key, 0));
 }
 
-bool LanguageSettings::write(const QString& programFolder, int language)
+bool LanguageSettings::write(const QString& programFolder, Language language)
 {
     IniFile ini;
     // An unreadable file is not overwritten: its other keys would be lost.
     if (!ini.load(programFolder + fileName()))
         return false;
-    ini.setValue(section, key, QString::number(language));
+    ini.setValue(section, key, QString::number(static_cast<qint32>(language)));
     return ini.save(programFolder + fileName()).isEmpty();
 }

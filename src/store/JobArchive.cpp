@@ -8,6 +8,7 @@
 #include "QualityScore.h"
 #include "SafeFile.h"
 #include "SaveWriter.h"
+#include "SystemTexts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -333,26 +334,9 @@ QString JobArchive::remove(const QString& name)
     return QString();
 }
 
-QByteArray JobArchive::csv(const QList<ArchivedJob>& jobs, qint32 language)
+QByteArray JobArchive::csv(const QList<ArchivedJob>& jobs, Language language)
 {
-    const QStringList header = language == 0 ? QStringList{QStringLiteral("Документ"),
-                                                           QStringLiteral("Дата"),
-                                                           QStringLiteral("Объем"),
-                                                           QStringLiteral("Время"),
-                                                           QStringLiteral("Нажатия"),
-                                                           QStringLiteral("Глубина, %"),
-                                                           QStringLiteral("Скорость, символов/час"),
-                                                           QStringLiteral("Ошибки"),
-                                                           QStringLiteral("Баллы на 1000 символов")}
-                                             : QStringList{QStringLiteral("Document"),
-                                                           QStringLiteral("Date"),
-                                                           QStringLiteral("Size"),
-                                                           QStringLiteral("Time"),
-                                                           QStringLiteral("Keystrokes"),
-                                                           QStringLiteral("Depth [%]"),
-                                                           QStringLiteral("Speed [chars/h]"),
-                                                           QStringLiteral("Errors"),
-                                                           QStringLiteral("Points per 1,000 chars")};
+    const QStringList& header = SystemTexts::of(language).archiveColumns;
     QStringList headerFields;
     for (const QString& field : header)
         headerFields.append(csvField(field));

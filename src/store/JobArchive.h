@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include <QList>
 #include <QString>
 
@@ -59,7 +61,7 @@ public:
     QString folderOf(const QString& name) const { return archiveRoot + name + QLatin1Char('/'); }
 
     // The list for invoicing: document, date, size, time, keystrokes, depth, speed, errors, score.
-    static QByteArray csv(const QList<ArchivedJob>& jobs, qint32 language);
+    static QByteArray csv(const QList<ArchivedJob>& jobs, Language language);
 
 private:
     QString archiveRoot;

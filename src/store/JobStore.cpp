@@ -99,7 +99,7 @@ StateRecord JobStore::currentRecord() const
     record.pauseSec = job.pauseSec;
     record.currSec = job.currSec;
     record.inactivesec = job.inactivesec;
-    record.language = job.language;
+    record.language = static_cast<qint32>(job.language);
     record.mincnt = job.mincnt;
     record.tekmin = job.tekmin;
 
@@ -217,7 +217,7 @@ QString JobStore::openFrom(const QString& folder)
             record->chart += *tail;
     }
     // Everything read: now the current job changes, as a stopped job whose report and export work.
-    const qint32 language = tracker.state().language;
+    const Language language = tracker.state().language;
     apply(*record);
     JobState& job = tracker.state();
     job.language = language;
@@ -274,7 +274,7 @@ void JobStore::apply(const StateRecord& record)
     job.pauseSec = record.pauseSec;
     job.currSec = record.currSec;
     job.inactivesec = record.inactivesec;
-    job.language = record.language;
+    job.language = static_cast<Language>(record.language);
     job.mincnt = record.mincnt;
     job.tekmin = record.tekmin;
     tracker.setSeries(record.chart);

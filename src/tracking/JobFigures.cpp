@@ -1,18 +1,18 @@
 #include "JobFigures.h"
 
 #include "JobTime.h"
+#include "SystemTexts.h"
 
 #include <cmath>
 
 namespace JobFigures {
 
-QString notDefinedText(qint32 language)
+QString notDefinedText(Language language)
 {
-    return language == 0 ? QStringLiteral("Не задан размер редактируемого текста")
-                         : QStringLiteral("Reviewed text size is not defined");
+    return SystemTexts::of(language).notDefined;
 }
 
-QString revisionSpeedText(qint32 planCnt, qint32 currSec, qint32 language)
+QString revisionSpeedText(qint32 planCnt, qint32 currSec, Language language)
 {
     const double hours = static_cast<double>(static_cast<long double>(currSec) / 3600.0L);
     if (planCnt == 0 || hours == 0)
@@ -21,7 +21,7 @@ QString revisionSpeedText(qint32 planCnt, qint32 currSec, qint32 language)
     return QString::number(speed);
 }
 
-QString revisionDepthText(qint32 cnt, qint32 planCnt, qint32 language, const QString& decimalPoint)
+QString revisionDepthText(qint32 cnt, qint32 planCnt, Language language, const QString& decimalPoint)
 {
     if (planCnt == 0)
         return notDefinedText(language);
@@ -34,11 +34,9 @@ QString revisionDepthText(qint32 cnt, qint32 planCnt, qint32 language, const QSt
     return text;
 }
 
-QString trayHint(const QString& timeText, qint32 language)
+QString trayHint(const QString& timeText, Language language)
 {
-    if (language == 0)
-        return QStringLiteral("На работу с документом затрачено ") + timeText;
-    return timeText + QStringLiteral(" was spent on work.");
+    return SystemTexts::of(language).trayHint.arg(timeText);
 }
 
 } // namespace JobFigures

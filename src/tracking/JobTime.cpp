@@ -1,5 +1,7 @@
 #include "JobTime.h"
 
+#include "SystemTexts.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -20,11 +22,10 @@ qint64 timeOfDayMs(double date)
 }
 
 // Written three times a tick by the monitor: joined, not formatted through arg().
-QString hoursMinutes(qint64 hours, qint64 minutes, qint32 language)
+QString hoursMinutes(qint64 hours, qint64 minutes, Language language)
 {
-    if (language == 0)
-        return QString::number(hours) + QStringLiteral(" часов ") + QString::number(minutes) + QStringLiteral(" минут");
-    return QString::number(hours) + QStringLiteral(" hours ") + QString::number(minutes) + QStringLiteral(" minutes");
+    const SystemTexts& texts = SystemTexts::of(language);
+    return QString::number(hours) + texts.hours + QString::number(minutes) + texts.minutes;
 }
 } // namespace
 
@@ -44,12 +45,12 @@ qint32 SpanSec(qint64 fromMs, qint64 toMs)
     return static_cast<qint32>(qMin<quint64>(ms / 1000, std::numeric_limits<qint32>::max()));
 }
 
-QString SecToTime(qint32 sec, qint32 language)
+QString SecToTime(qint32 sec, Language language)
 {
     return hoursMinutes(sec / 3600, (sec % 3600) / 60, language);
 }
 
-QString TimeToStr(double date, qint32 language)
+QString TimeToStr(double date, Language language)
 {
     const qint64 ms = timeOfDayMs(date);
     return hoursMinutes(ms / 3600000, (ms / 60000) % 60, language);

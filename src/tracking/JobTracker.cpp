@@ -5,6 +5,7 @@
 #include "JobFigures.h"
 #include "JobHost.h"
 #include "JobTime.h"
+#include "SystemTexts.h"
 #include "WindowSystem.h"
 
 #include <QLocale>
@@ -13,13 +14,6 @@
 
 using JobTime::SpanSec;
 using JobTime::TimeToSec;
-
-namespace {
-QString byLanguage(qint32 language, const QString& russian, const QString& english)
-{
-    return language == 0 ? russian : english;
-}
-} // namespace
 
 JobTracker::JobTracker(JobHost& host, InputHooks& hooks, WindowSystem& windows, QObject* parent)
     : QObject(parent)
@@ -31,9 +25,9 @@ JobTracker::JobTracker(JobHost& host, InputHooks& hooks, WindowSystem& windows, 
     points.append(0);
 }
 
-QString JobTracker::noDocumentText(qint32 language)
+QString JobTracker::noDocumentText(Language language)
 {
-    return byLanguage(language, QStringLiteral("Документ не выбран"), QStringLiteral("Document is not selected"));
+    return SystemTexts::of(language).noDocument;
 }
 
 void JobTracker::clearSeries()
@@ -197,8 +191,7 @@ void JobTracker::aStartExecute()
     job.lastActionTime = stamp(lastAction, now);
     host.sendToTray();
     balloon = QStringLiteral("Scrivlet");
-    host.showBalloon(
-        balloon, byLanguage(job.language, QStringLiteral("Таймер запущен"), QStringLiteral("The timer has started")));
+    host.showBalloon(balloon, SystemTexts::of(job.language).timerStarted);
     host.localize();
 }
 
@@ -215,9 +208,7 @@ void JobTracker::aPauseExecute()
         job.isPaused = true;
         job.pauseTime = stamp(paused, now);
         balloon = QStringLiteral("Scrivlet");
-        host.showBalloon(balloon,
-                         byLanguage(job.language, QStringLiteral("Таймер остановлен"),
-                                    QStringLiteral("The timer has stopped automatically")));
+        host.showBalloon(balloon, SystemTexts::of(job.language).timerStopped);
         host.localize();
     } catch (const std::exception&) {
     }
@@ -312,8 +303,7 @@ void JobTracker::runTick()
     // shorter than fifteen minutes has none.
     const qint32 remaining = planSec - job.lTimeSec;
     if (planSec >= warningSeconds && remaining > 0 && remaining <= warningSeconds && !job.is15Min) {
-        const QString text
-            = byLanguage(job.language, QStringLiteral("Осталось 15 минут."), QStringLiteral("15 minutes left."));
+        const QString text = SystemTexts::of(job.language).fifteenMinutesLeft;
         announce(text);
         host.setNotice(text, warningWidth);
         host.saveState();
@@ -326,7 +316,7 @@ void JobTracker::runTick()
     }
 
     if (planSec != 0 && job.currSec - job.pauseSec >= planSec) {
-        const QString text = byLanguage(job.language, QStringLiteral("Время истекло"), QStringLiteral("Time is up!"));
+        const QString text = SystemTexts::of(job.language).timeIsUp;
         announce(text);
         aStopExecute();
         host.setNotice(text, timeUpWidth);
@@ -365,9 +355,8 @@ bool JobTracker::holdJob(const Clock::Moment& pausedAt)
 {
     balloon = QStringLiteral("Scrivlet");
     measure(pausedAt);
-    const QString text = byLanguage(job.language, QStringLiteral("Учет времени приостановлен. Текущее значение: "),
-                                    QStringLiteral("Time tracking is on hold. Time elapsed: "))
-        + JobTime::SecToTime(job.currSec - job.pauseSec, job.language);
+    const QString text
+        = SystemTexts::of(job.language).onHold.arg(JobTime::SecToTime(job.currSec - job.pauseSec, job.language));
     announce(text);
     job.isRunning = false;
     job.isPaused = true;

@@ -65,7 +65,7 @@ public:
     void hookMouse();
     void activity();
 
-    static QString noDocumentText(qint32 language);
+    static QString noDocumentText(Language language);
 
 Q_SIGNALS:
     void labelsChanged();

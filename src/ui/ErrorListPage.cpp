@@ -5,6 +5,7 @@
 #include "ErrorListModel.h"
 #include "LanguageCatalogue.h"
 #include "MemTable.h"
+#include "SystemTexts.h"
 #include "Tdm.h"
 #include "TfErrorEdit.h"
 #include "WorkbookSheet.h"
@@ -21,7 +22,8 @@
 
 #include <utility>
 
-ErrorListPage::ErrorListPage(Tdm& data, WindowSystem& windowSystem, std::function<qint32()> languageOf, QWidget* parent)
+ErrorListPage::ErrorListPage(Tdm& data, WindowSystem& windowSystem, std::function<Language()> languageOf,
+                             QWidget* parent)
     : QWidget(parent)
     , dm(data)
     , windows(windowSystem)
@@ -84,7 +86,7 @@ ErrorListPage::ErrorListPage(Tdm& data, WindowSystem& windowSystem, std::functio
             editor->addActions(editorActions);
             return editor;
         },
-        language, this);
+        [this] { return static_cast<qint32>(language()); }, this);
 
     connect(Button8, &QPushButton::clicked, this, &ErrorListPage::Button8Click);
     connect(Button7, &QPushButton::clicked, this, &ErrorListPage::Button7Click);
@@ -117,7 +119,7 @@ void ErrorListPage::followCurrentRecord(int row)
                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void ErrorListPage::applyTexts(qint32 lang)
+void ErrorListPage::applyTexts(Language lang)
 {
     textLanguage = lang;
     auto text = [lang](const char* key) {
@@ -173,11 +175,7 @@ void ErrorListPage::Button9Click()
     // "Review.xls" chosen again is that file, not "Review.xls.xls" beside a stale one.
     const QString extension = QStringLiteral(".xls");
     const QString path = name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
-    if (QFileInfo::exists(path)
-        && !StandardMessage::ask(language() == 0
-                                     ? QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(path)
-                                     : QStringLiteral("The file \"%1\" already exists. Replace it?").arg(path),
-                                 window()))
+    if (QFileInfo::exists(path) && !StandardMessage::ask(SystemTexts::of(language()).replaceFile.arg(path), window()))
         return;
     const QString sheetName = LanguageCatalogue::text(QStringLiteral("cxTabSheet2"), textLanguage)
                                   .value_or(LanguageCatalogue::design(QStringLiteral("cxTabSheet2")));
@@ -187,7 +185,5 @@ void ErrorListPage::Button9Click()
     if (error.isEmpty())
         return;
     // The one failure a reviewer can act on: say which file and why.
-    StandardMessage::show(language() == 0 ? QStringLiteral("Не удалось сохранить файл «%1»: %2").arg(path, error)
-                                          : QStringLiteral("The file \"%1\" could not be saved: %2").arg(path, error),
-                          window());
+    StandardMessage::show(SystemTexts::of(language()).fileNotSaved.arg(path, error), window());
 }

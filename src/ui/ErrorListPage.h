@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Language.h"
 #include "QualityTable.h"
 
 #include <QList>
@@ -24,7 +25,7 @@ class ErrorListPage : public QWidget
     Q_OBJECT
 
 public:
-    ErrorListPage(Tdm& dm, WindowSystem& windows, std::function<qint32()> language, QWidget* parent = nullptr);
+    ErrorListPage(Tdm& dm, WindowSystem& windows, std::function<Language()> language, QWidget* parent = nullptr);
     ~ErrorListPage() override;
 
     ErrorListCommands& commands() { return *listCommands; }
@@ -33,8 +34,8 @@ public:
     void setEditorActions(const QList<QAction*>& actions) { editorActions = actions; }
     // The quality table the exported workbook carries on its second sheet, in the current language.
     std::function<QualityTable()> qualityTable;
-    // The captions, the button texts and the language of the type and severity names; 0 and 1 only.
-    void applyTexts(qint32 lang);
+    // The captions, the button texts and the language of the type and severity names; Russian and English only.
+    void applyTexts(Language lang);
 
     void Button8Click(); // Add
     void Button7Click(); // Edit
@@ -63,6 +64,6 @@ private:
     QList<QAction*> editorActions;
     // One dialog for every export, so it offers the last name again.
     QFileDialog* SaveDialog1 = nullptr;
-    std::function<qint32()> language;
-    qint32 textLanguage = 0;
+    std::function<Language()> language;
+    Language textLanguage = Language::Russian;
 };

@@ -198,7 +198,7 @@ void JobFiguresPage::fitAxes(const QList<qint32>& ys)
     axisY->setRange(0, std::ceil(peak / stepY) * stepY);
 }
 
-void JobFiguresPage::applyTexts(qint32 lang)
+void JobFiguresPage::applyTexts(Language lang)
 {
     auto text = [lang](const char* key) {
         return LanguageCatalogue::caption(key, lang);

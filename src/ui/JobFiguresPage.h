@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -18,8 +20,8 @@ class JobFiguresPage : public QWidget
 public:
     explicit JobFiguresPage(int pageWidth, QWidget* parent = nullptr);
 
-    // The captions in a language the catalogue has (0 or 1).
-    void applyTexts(qint32 lang);
+    // The captions in a language the catalogue has (Russian or English).
+    void applyTexts(Language lang);
     // Once a second: what did not change is left alone, so a listening screen reader hears only news.
     void showFigures(const ValueLabels& values, bool documentInFront);
     void showQuality(const QString& line);

@@ -138,14 +138,14 @@ const QHash<QString, Texts>& catalogue()
 }
 } // namespace
 
-std::optional<QString> LanguageCatalogue::text(const QString& key, qint32 language)
+std::optional<QString> LanguageCatalogue::text(const QString& key, Language language)
 {
     if (!applies(language))
         return std::nullopt;
     const auto found = catalogue().constFind(key);
     if (found == catalogue().constEnd())
         return std::nullopt;
-    return language == 0 ? found->russian : found->english;
+    return language == Language::Russian ? found->russian : found->english;
 }
 
 QString LanguageCatalogue::design(const QString& key)

@@ -13,12 +13,12 @@ QtTranslations::QtTranslations(QObject* parent)
 
 QtTranslations::~QtTranslations()
 {
-    apply(1);
+    apply(Language::English);
 }
 
-void QtTranslations::apply(qint32 language)
+void QtTranslations::apply(Language language)
 {
-    const bool wanted = language == 0 && loaded;
+    const bool wanted = language == Language::Russian && loaded;
     if (wanted == installed)
         return;
     if (wanted)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include <QObject>
 
 class QTranslator;
@@ -14,8 +16,8 @@ public:
     explicit QtTranslations(QObject* parent = nullptr);
     ~QtTranslations() override;
 
-    // 0 installs the Russian translation; any other value removes it.
-    void apply(qint32 language);
+    // Russian installs the Russian translation; any other value removes it.
+    void apply(Language language);
     bool russianInstalled() const { return installed; }
 
 private:

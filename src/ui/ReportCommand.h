@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include <QtGlobal>
 
 #include <optional>
@@ -19,5 +21,5 @@ public:
     // captionLanguage: the language whose captions the main window shows; none while it shows its design texts.
     // The preview shown, or none when the comment dialog was not confirmed (then nothing changes).
     static ReportPreview* execute(JobTracker& tracker, Tdm& dm, TfComment& commentDialog, const QualityScore& quality,
-                                  std::optional<qint32> captionLanguage, QWidget* parent);
+                                  std::optional<Language> captionLanguage, QWidget* parent);
 };

@@ -1,5 +1,7 @@
 #include "StoreStatusLine.h"
 
+#include "SystemTexts.h"
+
 StoreStatusLine::StoreStatusLine(QWidget* parent)
     : QLabel(parent)
 {
@@ -13,16 +15,14 @@ StoreStatusLine::StoreStatusLine(QWidget* parent)
     hide();
 }
 
-QString StoreStatusLine::failureText(qint32 lang, const QString& error)
+QString StoreStatusLine::failureText(Language lang, const QString& error)
 {
-    return lang == 0 ? QStringLiteral("Работа не сохранена: %1. Новая попытка через 30 секунд.").arg(error)
-                     : QStringLiteral("The job could not be saved: %1. Trying again in 30 seconds.").arg(error);
+    return SystemTexts::of(lang).saveFailed.arg(error);
 }
 
-QString StoreStatusLine::setAsideText(qint32 lang, const QString& name)
+QString StoreStatusLine::setAsideText(Language lang, const QString& name)
 {
-    return lang == 0 ? QStringLiteral("Файл не читался и сохранён как %1.").arg(name)
-                     : QStringLiteral("A file did not load and was kept as %1.").arg(name);
+    return SystemTexts::of(lang).setAside.arg(name);
 }
 
 void StoreStatusLine::saveFinished(const QString& error)
@@ -39,7 +39,7 @@ void StoreStatusLine::setAside(const QStringList& names)
     refresh();
 }
 
-void StoreStatusLine::applyTexts(qint32 lang)
+void StoreStatusLine::applyTexts(Language lang)
 {
     language = lang;
     refresh();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include <QLabel>
 #include <QStringList>
 
@@ -15,17 +17,17 @@ public:
     // The result of a save: an empty text clears the failure.
     void saveFinished(const QString& error);
     void setAside(const QStringList& names);
-    void applyTexts(qint32 lang);
+    void applyTexts(Language lang);
 
     bool saveFailed() const { return !failure.isEmpty(); }
 
-    static QString failureText(qint32 lang, const QString& error);
-    static QString setAsideText(qint32 lang, const QString& name);
+    static QString failureText(Language lang, const QString& error);
+    static QString setAsideText(Language lang, const QString& name);
 
 private:
     void refresh();
 
-    qint32 language = 0;
+    Language language = Language::Russian;
     QString failure;
     QStringList movedAside;
 };

@@ -4,6 +4,7 @@
 #include "ErrorEntry.h"
 #include "ErrorListCommands.h"
 #include "MemTable.h"
+#include "SystemTexts.h"
 #include "Tdm.h"
 #include "WindowSystem.h"
 
@@ -147,23 +148,21 @@ void TfErrorEdit::fillLookup(QComboBox* box, const MemTable& catalogue, const QS
 
 void TfErrorEdit::Localize(qint32 lang)
 {
-    const bool russian = lang == 0;
-    auto pick = [russian](const char* rus, const char* eng) {
-        return russian ? QString::fromUtf8(rus) : QString::fromUtf8(eng);
-    };
-    Label1->setText(pick("Исходный текст", "Source Text"));
-    Label2->setText(pick("Текст перевода", "Target Text"));
-    Label3->setText(pick("Текст после редактирования", "Replaced with"));
-    Label5->setText(pick("Тип ошибки", "Type of Error"));
-    Label6->setText(pick("Серьезность ошибки", "Severity"));
-    cRepeat->setText(pick("Повторяемость", "Recurrence"));
-    Label4->setText(pick("Комментарий редактора", "Reviewer's Comment"));
-    Button2->setText(pick("Принять", "Accept"));
-    Button1->setText(pick("Отмена", "Cancel"));
-    setWindowTitle(pick("Редактирование ошибки", "Error edit"));
+    const Language language = static_cast<Language>(lang);
+    const SystemTexts& texts = SystemTexts::of(language);
+    Label1->setText(texts.errorSource);
+    Label2->setText(texts.errorTarget);
+    Label3->setText(texts.errorReplaced);
+    Label5->setText(texts.errorType);
+    Label6->setText(texts.errorSeverity);
+    cRepeat->setText(texts.errorRecurrence);
+    Label4->setText(texts.errorComment);
+    Button2->setText(texts.errorAccept);
+    Button1->setText(texts.errorCancel);
+    setWindowTitle(texts.errorEditTitle);
     for (QLabel* caption : {Label1, Label2, Label3, Label5, Label6, Label4})
         caption->adjustSize();
-    const QString shown = russian ? QStringLiteral("rus") : QStringLiteral("eng");
+    const QString shown = language == Language::Russian ? QStringLiteral("rus") : QStringLiteral("eng");
     fillLookup(lcbTypeErr, *dm.cdsTypeErr, shown);
     fillLookup(lcbSeverity, *dm.cdsSeverity, shown);
 }

@@ -32,7 +32,7 @@
 namespace {
 constexpr int navBarWidth = NavBar::barWidth;
 
-QString catalogueText(const QString& key, qint32 lang)
+QString catalogueText(const QString& key, Language lang)
 {
     return LanguageCatalogue::text(key, lang).value_or(QString());
 }
@@ -46,7 +46,7 @@ QFont tahoma(bool bold = false)
 }
 } // namespace
 
-TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, std::function<qint32()> language, QWidget* parent)
+TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, std::function<Language()> language, QWidget* parent)
     : QWidget(parent)
     , windows(windows)
     , language(std::move(language))
@@ -100,8 +100,8 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, std::function<qint32()> l
     Button2->setFixedSize(33, 20);
     for (QPushButton* button : {Button3, Button2})
         button->setAutoDefault(false);
-    connect(Button3, &QPushButton::clicked, this, [this] { Q_EMIT languageChosen(1); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Q_EMIT languageChosen(0); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Q_EMIT languageChosen(Language::English); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Q_EMIT languageChosen(Language::Russian); });
     Button3->move(width() - 66, 0);
     Button2->move(width() - 33, 0);
 
@@ -344,7 +344,7 @@ void TfScrivlet::resizeEvent(QResizeEvent* event)
         lStoreStatus->setGeometry(8, height() - 128, navBarWidth - 16, 120);
 }
 
-void TfScrivlet::applyTexts(qint32 lang, bool continuing)
+void TfScrivlet::applyTexts(Language lang, bool continuing)
 {
     auto text = [lang](const char* key) {
         return catalogueText(QString::fromLatin1(key), lang);
@@ -366,5 +366,5 @@ void TfScrivlet::applyTexts(qint32 lang, bool continuing)
     cxPageControl1->setTabText(cxPageControl1->indexOf(cxTabSheet2), text("cxTabSheet2"));
     errorPage->applyTexts(lang);
     lStoreStatus->applyTexts(lang);
-    (lang == 0 ? Button2 : Button3)->setFocus();
+    (lang == Language::Russian ? Button2 : Button3)->setFocus();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Language.h"
 #include "MainActions.h"
 
 #include <QList>
@@ -30,7 +31,7 @@ public:
     static constexpr int clientHeight = 644;
 
     // language: the job's current language, for the messages of the error list.
-    TfScrivlet(Tdm& dm, WindowSystem& windows, std::function<qint32()> language, QWidget* parent = nullptr);
+    TfScrivlet(Tdm& dm, WindowSystem& windows, std::function<Language()> language, QWidget* parent = nullptr);
     ~TfScrivlet() override;
 
     const MainActions& actions() const { return commands; }
@@ -38,8 +39,8 @@ public:
     StoreStatusLine& storeStatus() { return *lStoreStatus; }
     QSystemTrayIcon& trayIcon() { return *TrayIcon1; }
 
-    // The captions of the window in a language the catalogue has (0 or 1).
-    void applyTexts(qint32 lang, bool continuing);
+    // The captions of the window in a language the catalogue has (Russian or English).
+    void applyTexts(Language lang, bool continuing);
     // Once a second: what did not change is left alone, so a listening screen reader hears only news.
     void showFigures(const ValueLabels& values, bool documentInFront);
     void showQuality(const QString& line);
@@ -67,7 +68,7 @@ Q_SIGNALS:
     // The window closes for good: the job is saved now, before the program ends.
     void closing();
     // RUS or ENG was pressed.
-    void languageChosen(qint32 lang);
+    void languageChosen(Language lang);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,7 +83,7 @@ private:
     void buildTray();
 
     WindowSystem& windows;
-    std::function<qint32()> language;
+    std::function<Language()> language;
     MainActions commands;
     NavBar* dxNavBar1 = nullptr;
     QTabWidget* cxPageControl1 = nullptr;

@@ -71,7 +71,7 @@ void TestAppShell::readLanguage()
     const QString folder = dir.path() + QLatin1Char('/');
     if (content != "<none>")
         writeText(folder + QStringLiteral("settings.ini"), content);
-    QCOMPARE(LanguageSettings::read(folder), language);
+    QCOMPARE(static_cast<int>(LanguageSettings::read(folder)), language);
 }
 
 void TestAppShell::writeKeepsOtherKeys_data()
@@ -107,9 +107,9 @@ void TestAppShell::writeKeepsOtherKeys()
     const QString path = folder + QStringLiteral("settings.ini");
     if (before != "<none>")
         writeText(path, before);
-    QVERIFY(LanguageSettings::write(folder, 1));
+    QVERIFY(LanguageSettings::write(folder, Language::English));
     QCOMPARE(readText(path), after);
-    QCOMPARE(LanguageSettings::read(folder), 1);
+    QCOMPARE(LanguageSettings::read(folder), Language::English);
 }
 
 void TestAppShell::writeFailureIsReported()
@@ -118,9 +118,9 @@ void TestAppShell::writeFailureIsReported()
     // A folder where the file should be: nothing can replace it.
     const QString folder = dir.path() + QLatin1Char('/');
     QVERIFY(QDir().mkpath(folder + QStringLiteral("settings.ini")));
-    QVERIFY(!LanguageSettings::write(folder, 1));
-    QVERIFY(!LanguageSettings::write(dir.path() + QStringLiteral("/missing/"), 1));
-    QCOMPARE(LanguageSettings::read(folder), 0);
+    QVERIFY(!LanguageSettings::write(folder, Language::English));
+    QVERIFY(!LanguageSettings::write(dir.path() + QStringLiteral("/missing/"), Language::English));
+    QCOMPARE(LanguageSettings::read(folder), Language::Russian);
 }
 
 void TestAppShell::dataFolderIsCreated()

@@ -322,7 +322,7 @@ void TestDialogs::aboutByLanguage()
 
     QVERIFY(QFile::exists(QStringLiteral(":/about/logo.svg")));
     TfAbout about;
-    about.setLanguageSource([language] { return language; });
+    about.setLanguageSource([language] { return static_cast<Language>(language); });
     about.Label1->setText(QStringLiteral("earlier text"));
     about.cxImage1->show();
 

@@ -272,12 +272,12 @@ void TestReportPreview::qtTextsFollowTheLanguage()
     };
     QCOMPARE(saveAs(), english);
     {
-        const ScopedQtTranslation english1(1);
+        const ScopedQtTranslation english1(Language::English);
         QVERIFY(!english1.isInstalled());
         QCOMPARE(saveAs(), english);
     }
     {
-        const ScopedQtTranslation russian(0);
+        const ScopedQtTranslation russian(Language::Russian);
         QVERIFY2(russian.isInstalled(), "qt6-translations-l10n (scripts/install-deps) provides qtbase_ru");
         QCOMPARE(saveAs(), QStringLiteral("Сохранить как"));
     }

@@ -37,7 +37,7 @@ void makeIteration(StoreFixture& f, qint32 i)
     f.tracker.labels().lApplicationName = QStringLiteral("Документ %1 - 文档.docx").arg(i);
     job.cnt = i;
     job.planCnt = i * 7;
-    job.language = i % 2;
+    job.language = static_cast<Language>(i % 2);
     job.docSelected = true;
     job.isRunning = i % 3 == 0;
     job.isPaused = i % 3 == 1;

@@ -169,7 +169,7 @@ void TestJobArchive::openedJobComesBackStopped()
         QCOMPARE(f.store.archive(QualitySettings(), &name), QString());
     }
     StoreFixture g;
-    g.job().language = 1;
+    g.job().language = Language::English;
     g.addError(QStringLiteral("current"));
     QCOMPARE(g.store.openFrom(archive().folderOf(name)), QString());
     QCOMPARE(g.tracker.labels().lApplicationName, QStringLiteral("Long job 文档"));
@@ -177,7 +177,7 @@ void TestJobArchive::openedJobComesBackStopped()
     QCOMPARE(g.job().planCnt, 4000);
     QCOMPARE(g.job().pauseSec, 600);
     QCOMPARE(g.job().lTimeSec, 8400);
-    QCOMPARE(g.job().language, 1);
+    QCOMPARE(g.job().language, Language::English);
     QVERIFY(g.job().docSelected && g.job().isComplete && g.job().isFinished);
     QVERIFY(!g.job().isRunning && !g.job().isPaused && !g.job().isContinue);
     QCOMPARE(g.tracker.series(), chart);
@@ -264,7 +264,7 @@ void TestJobArchive::csvForInvoicing()
     jobs[1].startTime = 46001.5;
     jobs[2].damaged = true;
     jobs[2].name = QStringLiteral("broken");
-    const QByteArray csv = JobArchive::csv(jobs, 1);
+    const QByteArray csv = JobArchive::csv(jobs, Language::English);
     // A byte order mark, so spreadsheets read the titles as UTF-8.
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -172,7 +172,7 @@ void TestJobStore::noStateFileGivesAFreshJob()
         QVERIFY(ErrorsFile::save(*before.dm.cdsErrors, errorsFile()).isEmpty());
     }
     StoreFixture f;
-    f.job().language = 1;
+    f.job().language = Language::English;
     clock->advanceSeconds(90);
     QStringList records;
     f.store.observer = [&](const QString& kind, const QString& text, qint64) {
@@ -182,7 +182,7 @@ void TestJobStore::noStateFileGivesAFreshJob()
     QCOMPARE(f.dm.cdsErrors->recordCount(), 2);
     QCOMPARE(f.dm.cdsErrors->value(1, 0).toString(), QStringLiteral("second"));
     QCOMPARE(f.job().startTime, clock->now());
-    QCOMPARE(f.job().language, 1);
+    QCOMPARE(f.job().language, Language::English);
     QVERIFY(!f.job().docSelected);
     QVERIFY(!f.job().isContinue);
     QCOMPARE(f.tracker.series(), QList<qint32>{0});
@@ -211,7 +211,7 @@ void TestJobStore::loadCases()
         saved.addError(QStringLiteral("kept"));
         runJob(saved, *clock, 3);
         saved.job().planCnt = 5000;
-        saved.job().language = 1;
+        saved.job().language = Language::English;
         QCOMPARE(saved.store.SaveState(), QString());
     }
     QByteArray bytes = readFile(stateFile());
@@ -224,7 +224,7 @@ void TestJobStore::loadCases()
 
     StoreFixture f;
     // As left by start-up: the language of settings.ini, a title and a choice from before.
-    f.job().language = 0;
+    f.job().language = Language::Russian;
     f.job().planCnt = 77;
     f.job().docSelected = true;
     f.tracker.labels().lApplicationName = QStringLiteral("before");
@@ -234,14 +234,14 @@ void TestJobStore::loadCases()
     if (loads) {
         QCOMPARE(f.tracker.labels().lApplicationName, document);
         QCOMPARE(f.job().planCnt, 5000);
-        QCOMPARE(f.job().language, 1);
+        QCOMPARE(f.job().language, Language::English);
         QVERIFY(f.job().isPaused);
         QVERIFY(f.tracker.series().size() >= 3);
     } else {
         // The reset path: a fresh job, with the title, the choice and the language left alone.
         QCOMPARE(f.tracker.labels().lApplicationName, QStringLiteral("before"));
         QVERIFY(f.job().docSelected);
-        QCOMPARE(f.job().language, 0);
+        QCOMPARE(f.job().language, Language::Russian);
         QCOMPARE(f.job().planCnt, 0);
         QCOMPARE(f.job().planTime, 0.0);
         QCOMPARE(f.tracker.labels().lPlanTime, QStringLiteral("-"));
@@ -379,7 +379,7 @@ void TestJobStore::runningJobComesBackPausedTenMinutesLater()
 
     // The same working time is shown; resuming counts on from there.
     f.tracker.UpdateInfo(true);
-    QCOMPARE(f.tracker.labels().lTime, JobTime::SecToTime(workedAtClose, 0));
+    QCOMPARE(f.tracker.labels().lTime, JobTime::SecToTime(workedAtClose, Language::Russian));
     const ActionStates states = f.tracker.ActionManager1Update(true);
     QVERIFY(states.start);
     f.tracker.aStartExecute();
@@ -625,13 +625,13 @@ void TestJobStore::languageFromTheFileWins()
 {
     {
         StoreFixture saved;
-        saved.job().language = 0;
+        saved.job().language = Language::Russian;
         QCOMPARE(saved.store.SaveState(), QString());
     }
     StoreFixture f;
-    f.job().language = 1; // from settings.ini
+    f.job().language = Language::English; // from settings.ini
     f.store.LoadState();
-    QCOMPARE(f.job().language, 0);
+    QCOMPARE(f.job().language, Language::Russian);
 }
 
 void TestJobStore::phaseRule_data()
@@ -863,7 +863,7 @@ void TestJobStore::stoppedJobReopenedDaysLater()
     ValueLabels atStop;
     {
         StoreFixture before;
-        before.job().language = 1;
+        before.job().language = Language::English;
         before.host.documentTitle = document;
         before.windows.foreground = document;
         before.tracker.aSelectDocumentExecute();

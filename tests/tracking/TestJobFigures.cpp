@@ -71,7 +71,7 @@ void TestJobFigures::secToTime()
     QFETCH(int, sec);
     QFETCH(int, language);
     QFETCH(QString, text);
-    QCOMPARE(SecToTime(sec, language), text);
+    QCOMPARE(SecToTime(sec, static_cast<Language>(language)), text);
 }
 
 void TestJobFigures::timeToStr_data()
@@ -91,7 +91,7 @@ void TestJobFigures::timeToStr()
     QFETCH(double, date);
     QFETCH(int, language);
     QFETCH(QString, text);
-    QCOMPARE(TimeToStr(date, language), text);
+    QCOMPARE(TimeToStr(date, static_cast<Language>(language)), text);
 }
 
 void TestJobFigures::roundUp2_data()
@@ -137,7 +137,7 @@ void TestJobFigures::revisionDepth()
     QFETCH(int, cnt);
     QFETCH(int, planCnt);
     QFETCH(QString, text);
-    QCOMPARE(JobFigures::revisionDepthText(cnt, planCnt, 0, QStringLiteral(".")), text);
+    QCOMPARE(JobFigures::revisionDepthText(cnt, planCnt, Language::Russian, QStringLiteral(".")), text);
 }
 
 void TestJobFigures::revisionSpeed_data()
@@ -159,17 +159,17 @@ void TestJobFigures::revisionSpeed()
     QFETCH(int, currSec);
     QFETCH(int, language);
     QFETCH(QString, text);
-    QCOMPARE(JobFigures::revisionSpeedText(planCnt, currSec, language), text);
+    QCOMPARE(JobFigures::revisionSpeedText(planCnt, currSec, static_cast<Language>(language)), text);
 }
 
 void TestJobFigures::trayHint()
 {
-    QCOMPARE(JobFigures::trayHint(QStringLiteral("0 часов 5 минут"), 0),
+    QCOMPARE(JobFigures::trayHint(QStringLiteral("0 часов 5 минут"), Language::Russian),
              QStringLiteral("На работу с документом затрачено 0 часов 5 минут"));
-    QCOMPARE(JobFigures::trayHint(QStringLiteral("0 hours 5 minutes"), 1),
+    QCOMPARE(JobFigures::trayHint(QStringLiteral("0 hours 5 minutes"), Language::English),
              QStringLiteral("0 hours 5 minutes was spent on work."));
     // The locale's separator is used as given.
-    QCOMPARE(JobFigures::revisionDepthText(1, 400, 1, QStringLiteral(",")), QStringLiteral("0,26"));
+    QCOMPARE(JobFigures::revisionDepthText(1, 400, Language::English, QStringLiteral(",")), QStringLiteral("0,26"));
 }
 
 QTEST_GUILESS_MAIN(TestJobFigures)

@@ -262,7 +262,7 @@ void TestJobTracker::noDocumentLabelFollowsLanguage()
     Fixture f;
     f.tracker.ActionManager1Update(true);
     QCOMPARE(f.tracker.labels().lApplicationName, QStringLiteral("Документ не выбран"));
-    f.job().language = 1;
+    f.job().language = Language::English;
     QSignalSpy changed(&f.tracker, &JobTracker::labelsChanged);
     QVERIFY(!f.tracker.ActionManager1Update(false).selectDocument);
     QCOMPARE(f.tracker.labels().lApplicationName, QStringLiteral("Document is not selected"));
@@ -332,7 +332,7 @@ void TestJobTracker::stopWhilePausedKeepsTimeSpent()
 void TestJobTracker::pauseSavesAndAnnounces()
 {
     Fixture f;
-    f.job().language = 1;
+    f.job().language = Language::English;
     f.startJob();
     const int saves = f.host.saves;
     f.clock.advanceSeconds(42);
@@ -479,7 +479,7 @@ void TestJobTracker::warning()
     QFETCH(QList<int>, tickSeconds);
     QFETCH(int, warnings);
     Fixture f;
-    f.job().language = 1;
+    f.job().language = Language::English;
     f.startJob(limitMinutes);
     for (int step : tickSeconds) {
         f.tracker.hookKey(0x41, 0x1E0001); // stay active
@@ -547,7 +547,7 @@ void TestJobTracker::idlePause()
     QFETCH(bool, pauses);
     QFETCH(QString, elapsed);
     Fixture f;
-    f.job().language = 1;
+    f.job().language = Language::English;
     f.startJob();
     f.tickAfter(1);
     f.clock.advanceSeconds(100);
@@ -585,7 +585,7 @@ void TestJobTracker::sleepCountsAsPause()
     QFETCH(int, limitMinutes);
     QFETCH(bool, pauses);
     Fixture f;
-    f.job().language = 1;
+    f.job().language = Language::English;
     f.startJob(limitMinutes);
     f.job().is15Min = true;
     f.tickAfter(1);
@@ -670,7 +670,7 @@ void TestJobTracker::noticeOpenIsReused()
 {
     QFETCH(bool, timeUp);
     Fixture f;
-    f.job().language = 1;
+    f.job().language = Language::English;
     f.startJob(20);
     f.clock.advanceSeconds(299);
     f.tracker.hookKey(0x41, 0x1E0001);
@@ -732,7 +732,7 @@ void TestJobTracker::closingEndsWaitingTick()
 void TestJobTracker::updateInfoAfterStop()
 {
     Fixture f;
-    f.job().language = 1;
+    f.job().language = Language::English;
     f.startJob();
     f.job().planCnt = 3600;
     f.tickAfter(0);
@@ -766,7 +766,7 @@ void TestJobTracker::spansOverDays()
     QFETCH(QList<int>, stretches);
     QFETCH(QString, timeSpent);
     Fixture f;
-    f.job().language = 1;
+    f.job().language = Language::English;
     f.startJob();
     f.tickAfter(0);
     f.workAndPause(stretches);
@@ -863,7 +863,7 @@ void TestJobTracker::figuresFrozenOutsideRunning()
     QFETCH(bool, pauseFirst);
     QFETCH(bool, stop);
     Fixture f;
-    f.job().language = 1;
+    f.job().language = Language::English;
     f.startJob();
     f.tickAfter(0);
     f.job().planCnt = 12000;

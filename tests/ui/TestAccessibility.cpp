@@ -271,8 +271,8 @@ void TestAccessibility::mainWindow()
     QFETCH(QString, name);
     QFETCH(QAccessible::Role, role);
     // From the other language, so a name that does not follow the switch shows.
-    session->Localize(1 - language);
-    session->Localize(language);
+    session->Localize(static_cast<Language>(1 - language));
+    session->Localize(static_cast<Language>(language));
     session->ActionManager1Update();
     QAccessibleInterface* iface = mainWindowControl(control);
     QVERIFY(iface);
@@ -283,7 +283,7 @@ void TestAccessibility::mainWindow()
 void TestAccessibility::figuresCarryTheirValues()
 {
     session->tracker().labels().lApplicationName = QStringLiteral("report.docx - Writer");
-    session->Localize(1);
+    session->Localize(Language::English);
     // Read as a screen reader speaks a label: the caption it is labelled by, then its name, which is the figure.
     // What is read over the bus is checked by TestAtSpiDesktop; here, that every figure is made so.
     const std::pair<QLabel*, QLabel*> figures[]
@@ -308,13 +308,13 @@ void TestAccessibility::figuresCarryTheirValues()
     // The chart says what it counts over what, in the language in force.
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(session->child<QChartView*>("Chart1"));
     QCOMPARE(chart->text(QAccessible::Description), QStringLiteral("Keystrokes / Minutes"));
-    session->Localize(0);
+    session->Localize(Language::Russian);
     QCOMPARE(chart->text(QAccessible::Description), QStringLiteral("Нажатия / Минуты"));
 }
 
 void TestAccessibility::linksFollowTheirActions()
 {
-    session->Localize(0);
+    session->Localize(Language::Russian);
     JobState& state = session->tracker().state();
     const auto check = [this] {
         for (NavBarLink* link : session->child<NavBar*>("dxNavBar1")->items()) {
@@ -337,7 +337,7 @@ void TestAccessibility::linksFollowTheirActions()
     check();
     // The start link reads "Continue work" once a job goes on.
     state.isContinue = true;
-    session->Localize(1);
+    session->Localize(Language::English);
     check();
 }
 
@@ -374,7 +374,7 @@ void TestAccessibility::errorEditor()
     QFETCH(int, language);
     QFETCH(QString, name);
     QFETCH(QAccessible::Role, role);
-    session->Localize(language);
+    session->Localize(static_cast<Language>(language));
     window->errorList().Button8Click();
     auto* editor = dynamic_cast<TfErrorEdit*>(window->errorList().commands().fErrorEdit());
     QVERIFY(editor);
@@ -467,10 +467,10 @@ void TestAccessibility::dialogs()
     QFETCH(int, language);
     QFETCH(QString, name);
     QFETCH(QAccessible::Role, role);
-    session->Localize(1 - language);
-    session->Localize(language);
+    session->Localize(static_cast<Language>(1 - language));
+    session->Localize(static_cast<Language>(language));
     // What the About box and the notice show is set when they open.
-    fAbout->setLanguageSource([language] { return language; });
+    fAbout->setLanguageSource([language] { return static_cast<Language>(language); });
     fAbout->FormShow();
     fDialog->setNotice(language == 0 ? QStringLiteral("Время работы истекло") : QStringLiteral("Time is up"), 251);
     QObject* object = dialogControl(control);
@@ -539,10 +539,10 @@ void TestAccessibility::nothingUnnamed()
 {
     QFETCH(QString, window);
     QFETCH(int, language);
-    this->session->Localize(language);
+    this->session->Localize(static_cast<Language>(language));
     // The update pass that runs when the event loop goes idle shows the figures and the document's title.
     this->session->ActionManager1Update();
-    fAbout->setLanguageSource([language] { return language; });
+    fAbout->setLanguageSource([language] { return static_cast<Language>(language); });
     fDialog->setNotice(QStringLiteral("-"), 251);
     std::unique_ptr<ReportPreview> preview;
     QWidget* target = nullptr;

@@ -120,7 +120,7 @@ void TestCatalogueDesktop::build(int language)
     dm->cdsErrors->setFieldValue(QStringLiteral("TypeErr"), 1);
     dm->cdsErrors->setFieldValue(QStringLiteral("Severity"), 2);
     dm->cdsErrors->post();
-    session->Localize(language);
+    session->Localize(static_cast<Language>(language));
 }
 
 QString TestCatalogueDesktop::shown(const QString& control)
@@ -283,12 +283,12 @@ void TestCatalogueDesktop::qtOwnTextsFollowRussian()
 {
     build(1);
     const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
-    session->Localize(0);
+    session->Localize(Language::Russian);
     QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != cancel);
-    session->Localize(2);
+    session->Localize(static_cast<Language>(2));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
-    session->Localize(0);
-    session->Localize(1);
+    session->Localize(Language::Russian);
+    session->Localize(Language::English);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
 }
 

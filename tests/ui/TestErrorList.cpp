@@ -147,7 +147,7 @@ void TestErrorList::init()
     windows = static_cast<FakeWindowSystem*>(&session->windowSystem());
     session->tickTimer().stop();
     window->show();
-    session->Localize(0);
+    session->Localize(Language::Russian);
     session->child<QTabWidget*>("cxPageControl1")->setCurrentWidget(session->child<QWidget*>("cxTabSheet2"));
     QApplication::clipboard()->clear();
     // Exporting again to a file replaces it, unless a test answers otherwise; no question waits for a click.
@@ -341,7 +341,7 @@ void TestErrorList::languageSwitchLeavesOpenEditor()
 {
     window->errorList().Button8->click();
     TfErrorEdit* edit = editor();
-    session->Localize(1);
+    session->Localize(Language::English);
     QCOMPARE(edit->windowTitle(), QStringLiteral("Редактирование ошибки"));
     QCOMPARE(edit->Label3->text(), QStringLiteral("Текст после редактирования"));
     QCOMPARE(edit->lcbTypeErr->itemText(0), QStringLiteral("Терминология"));
@@ -550,7 +550,7 @@ void TestErrorList::exportNames()
     QFETCH(QString, written);
     QTemporaryDir dir;
     addError(errors(), QStringLiteral("Исходник"), 2, 3, true);
-    session->Localize(1);
+    session->Localize(Language::English);
     window->errorList().askExportName = [&] {
         return dir.filePath(chosen);
     };
@@ -591,7 +591,7 @@ void TestErrorList::chosenTwiceAsksBeforeReplacing()
         questions.append(text);
         return replace;
     });
-    session->Localize(1);
+    session->Localize(Language::English);
     window->errorList().askExportName = [&] {
         return dir.filePath(chosen);
     };
@@ -681,7 +681,7 @@ void TestErrorList::failedExportShowsMessage()
     QStringList messages;
     StandardMessage::setHandler([&](const QString&, const QString& text) { messages.append(text); });
     auto restore = qScopeGuard([] { StandardMessage::setHandler({}); });
-    session->Localize(1);
+    session->Localize(Language::English);
     window->errorList().askExportName = [&] {
         return folder + QStringLiteral("/list");
     };
@@ -723,7 +723,7 @@ void TestErrorList::exportCarriesQualityScore()
     addError(errors(), QStringLiteral("one"), 1, 4, false);
     addError(errors(), QStringLiteral("two"), 4, 3, true);
     addError(errors(), QStringLiteral("three"), 4, 2, false);
-    session->Localize(language);
+    session->Localize(static_cast<Language>(language));
     session->tracker().state().planCnt = planCnt;
     window->errorList().askExportName = [&] {
         return dir.filePath(QStringLiteral("scored"));

@@ -86,7 +86,7 @@ void TestJobsDesktop::initTestCase()
     session->tickTimer().stop();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    session->Localize(1);
+    session->Localize(Language::English);
 }
 
 void TestJobsDesktop::cleanupTestCase()

@@ -193,7 +193,7 @@ void TestMainWindow::commandBarFollowsActions()
     QTest::mouseClick(stop, Qt::LeftButton);
     QCOMPARE(stopRuns.count(), 0);
 
-    session->Localize(1);
+    session->Localize(Language::English);
     QCOMPARE(items.at(0)->text(), QStringLiteral("Select document..."));
 }
 
@@ -245,11 +245,11 @@ void TestMainWindow::captionsByLanguage()
     QFETCH(int, language);
     QFETCH(QStringList, texts);
     QFETCH(QString, focus);
-    session->Localize(0);
+    session->Localize(Language::Russian);
     qobject_cast<QPushButton*>(child("Button8"))->setFocus();
-    session->Localize(language);
+    session->Localize(static_cast<Language>(language));
 
-    QCOMPARE(session->tracker().state().language, language);
+    QCOMPARE(static_cast<int>(session->tracker().state().language), language);
     const QStringList actual
         = {window->actions().aEnterTime->text(),
            session->child<QTabWidget*>("cxPageControl1")->tabText(0),
@@ -271,13 +271,13 @@ void TestMainWindow::startCaptionFollowsContinue()
 {
     const QImage stopImage = ImageLists::ImageList2(ImageLists::Stop).pixmap(16).toImage();
     session->tracker().state().isContinue = true;
-    session->Localize(1);
+    session->Localize(Language::English);
     QCOMPARE(window->actions().aStart->text(), QStringLiteral("Continue work"));
     QCOMPARE(session->child<QAction*>("N6")->text(), QStringLiteral("Continue work"));
-    session->Localize(0);
+    session->Localize(Language::Russian);
     QCOMPARE(session->child<QAction*>("N6")->text(), QStringLiteral("Возобновить работу"));
     session->tracker().state().isContinue = false;
-    session->Localize(0);
+    session->Localize(Language::Russian);
     QCOMPARE(session->child<QAction*>("N6")->text(), QStringLiteral("Старт"));
     // The tray entry keeps its own icon whatever the action shows.
     QCOMPARE(session->child<QAction*>("N6")->icon().pixmap(16).toImage(), stopImage);
@@ -432,7 +432,7 @@ void TestMainWindow::qualityLineFollowsListSizeAndLanguage()
         return QString::fromUtf16(text).replace(QStringLiteral("{.}"), Session::decimalPoint());
     };
     JobState& job = session->tracker().state();
-    session->Localize(1);
+    session->Localize(Language::English);
     QTRY_COMPARE(session->child<QLabel*>("lQuality")->text(),
                  QStringLiteral("Quality: 0 points. Reviewed text size is not defined"));
     QVERIFY(session->child<QLabel*>("lQuality")->isVisible());
@@ -448,7 +448,7 @@ void TestMainWindow::qualityLineFollowsListSizeAndLanguage()
     session->tracker().UpdateInfo(true);
     QCOMPARE(session->child<QLabel*>("lQuality")->text(),
              withPoint(u"Quality: 6 points, 1{.}5 per 1,000 characters, pass"));
-    session->Localize(0);
+    session->Localize(Language::Russian);
     QCOMPARE(session->child<QLabel*>("lQuality")->text(),
              withPoint(u"Качество: 6 баллов, 1{.}5 на 1000 знаков, принято"));
 
@@ -463,7 +463,7 @@ void TestMainWindow::qualityLineFollowsListSizeAndLanguage()
     errors.deleteRecord();
     QTRY_COMPARE(session->child<QLabel*>("lQuality")->text(),
                  withPoint(u"Качество: 25 баллов, 6{.}25 на 1000 знаков, не принято"));
-    session->Localize(1);
+    session->Localize(Language::English);
     QCOMPARE(session->child<QLabel*>("lQuality")->text(),
              withPoint(u"Quality: 25 points, 6{.}25 per 1,000 characters, fail"));
     dm->clearErrors();
@@ -543,7 +543,7 @@ void TestMainWindow::hooksUnavailableIsReported()
 {
     QStringList shown;
     StandardMessage::setHandler([&shown](const QString&, const QString& text) { shown.append(text); });
-    session->tracker().state().language = 1;
+    session->tracker().state().language = Language::English;
     session->reportHooksUnavailable();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown.first().contains(QStringLiteral("ScrivletHook")));
@@ -561,11 +561,11 @@ void TestMainWindow::failedSaveShownUntilASaveSucceeds()
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
-    session->Localize(1);
+    session->Localize(Language::English);
     session->saveState();
     QTRY_VERIFY(line->isVisible());
     QVERIFY2(line->text().startsWith(QStringLiteral("The job could not be saved")), qPrintable(line->text()));
-    session->Localize(0);
+    session->Localize(Language::Russian);
     QVERIFY2(line->text().startsWith(QStringLiteral("Работа не сохранена")), qPrintable(line->text()));
     // The next save that succeeds takes the line away.
     QVERIFY(QFile::remove(folder));
@@ -584,7 +584,7 @@ void TestMainWindow::reportCommand()
     errors.setFieldValue(QStringLiteral("Severity"), 4);
     errors.setFieldValue(QStringLiteral("Repeat"), true);
     errors.post();
-    session->Localize(1);
+    session->Localize(Language::English);
     auto previews = [this] {
         return window->findChildren<ReportPreview*>();
     };

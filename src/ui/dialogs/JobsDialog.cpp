@@ -4,6 +4,7 @@
 #include "QualityScore.h"
 #include "SafeFile.h"
 #include "StandardMessage.h"
+#include "SystemTexts.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -15,11 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr2(qint32 language, const char* russian, const char* english)
-{
-    return language == 0 ? QString::fromUtf8(russian) : QString::fromUtf8(english);
-}
-
 QString dateText(double ole)
 {
     const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
@@ -29,21 +25,18 @@ QString dateText(double ole)
 }
 } // namespace
 
-JobsDialog::JobsDialog(const QString& dataFolder, qint32 lang, QWidget* parent)
+JobsDialog::JobsDialog(const QString& dataFolder, Language lang, QWidget* parent)
     : QDialog(parent)
     , archive(dataFolder)
     , language(lang)
 {
     setObjectName(QStringLiteral("fJobs"));
-    setWindowTitle(tr2(language, "Работы", "Jobs"));
+    const SystemTexts& texts = SystemTexts::of(language);
+    setWindowTitle(texts.jobsTitle);
     resize(820, 420);
     grid = new QTableWidget(0, 6, this);
     grid->setObjectName(QStringLiteral("gridJobs"));
-    grid->setHorizontalHeaderLabels(
-        language == 0 ? QStringList{QStringLiteral("Документ"), QStringLiteral("Дата"), QStringLiteral("Затрачено"),
-                                    QStringLiteral("Нажатия"), QStringLiteral("Ошибки"), QStringLiteral("Качество")}
-                      : QStringList{QStringLiteral("Document"), QStringLiteral("Date"), QStringLiteral("Time spent"),
-                                    QStringLiteral("Keystrokes"), QStringLiteral("Errors"), QStringLiteral("Quality")});
+    grid->setHorizontalHeaderLabels(texts.jobsColumns);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -51,10 +44,10 @@ JobsDialog::JobsDialog(const QString& dataFolder, qint32 lang, QWidget* parent)
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     grid->setAccessibleName(windowTitle());
 
-    openButton = new QPushButton(tr2(language, "Открыть", "Open"), this);
-    deleteButton = new QPushButton(tr2(language, "Удалить", "Delete"), this);
-    exportButton = new QPushButton(tr2(language, "Экспорт CSV...", "Export CSV..."), this);
-    closeButton = new QPushButton(tr2(language, "Закрыть", "Close"), this);
+    openButton = new QPushButton(texts.jobsOpen, this);
+    deleteButton = new QPushButton(texts.jobsDelete, this);
+    exportButton = new QPushButton(texts.jobsExport, this);
+    closeButton = new QPushButton(texts.jobsClose, this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(openButton);
     buttons->addWidget(deleteButton);
@@ -84,7 +77,7 @@ void JobsDialog::refresh()
 {
     entries = archive.list();
     grid->setRowCount(static_cast<int>(entries.size()));
-    const QString damaged = tr2(language, "повреждена", "damaged");
+    const QString& damaged = SystemTexts::of(language).jobDamaged;
     for (int row = 0; row < entries.size(); ++row) {
         const ArchivedJob& job = entries.at(row);
         QStringList cells;
@@ -147,9 +140,7 @@ void JobsDialog::deleteSelected()
     const ArchivedJob* job = selected();
     if (!job)
         return;
-    const QString question
-        = tr2(language, "Удалить работу \"%1\" из архива?", "Delete the job \"%1\" from the archive?")
-              .arg(job->damaged ? job->name : job->title);
+    const QString question = SystemTexts::of(language).deleteJobQuestion.arg(job->damaged ? job->name : job->title);
     const bool yes = confirm ? confirm(question)
                              : QMessageBox::question(this, StandardMessage::caption, question) == QMessageBox::Yes;
     if (!yes)

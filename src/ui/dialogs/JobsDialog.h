@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JobArchive.h"
+#include "Language.h"
 
 #include <QDialog>
 
@@ -17,7 +18,7 @@ class JobsDialog : public QDialog
 
 public:
     // The archive of the data folder (ending in a separator).
-    JobsDialog(const QString& dataFolder, qint32 language, QWidget* parent = nullptr);
+    JobsDialog(const QString& dataFolder, Language language, QWidget* parent = nullptr);
 
     // Reads the archive again.
     void refresh();
@@ -50,7 +51,7 @@ private:
     void updateButtons();
 
     JobArchive archive;
-    qint32 language;
+    Language language;
     bool openAllowed = true;
     QList<ArchivedJob> entries;
 };

@@ -3,6 +3,7 @@
 #include "AccessibleFactory.h"
 #include "CompanyInfo.h"
 #include "LanguageCatalogue.h"
+#include "SystemTexts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -73,7 +74,7 @@ TfAbout::TfAbout(QWidget* parent)
     cxImage1->setGeometry(128, 134, 16, 16);
 }
 
-void TfAbout::setLanguageSource(std::function<qint32()> source)
+void TfAbout::setLanguageSource(std::function<Language()> source)
 {
     language = std::move(source);
 }
@@ -89,14 +90,16 @@ void TfAbout::FormShow()
 {
     cxImage1->hide();
     cxImage2->hide();
-    switch (language ? language() : 0) {
-    case 0:
-        Label1->setText(QStringLiteral("Тел. ") + CompanyInfo::telephone() + QLatin1Char(' '));
+    // Another stored language leaves the telephone line as it stands.
+    const Language shown = language ? language() : Language::Russian;
+    switch (shown) {
+    case Language::Russian:
+        Label1->setText(SystemTexts::of(shown).phone + CompanyInfo::telephone() + QLatin1Char(' '));
         cxImage2->setAccessibleName(CompanyInfo::nameRussian());
         cxImage2->show();
         break;
-    case 1:
-        Label1->setText(QStringLiteral("Phone: ") + CompanyInfo::telephone() + QLatin1Char(' '));
+    case Language::English:
+        Label1->setText(SystemTexts::of(shown).phone + CompanyInfo::telephone() + QLatin1Char(' '));
         cxImage2->setAccessibleName(CompanyInfo::nameEnglish());
         cxImage2->show();
         break;
@@ -105,7 +108,7 @@ void TfAbout::FormShow()
     }
 }
 
-void TfAbout::applyTexts(qint32 lang)
+void TfAbout::applyTexts(Language lang)
 {
     setWindowTitle(LanguageCatalogue::caption("fAbout", lang));
     Button1->setText(LanguageCatalogue::caption("fAbout.Button1", lang));

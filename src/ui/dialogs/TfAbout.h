@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Language.h"
 #include "ModalForm.h"
 
 #include <functional>
@@ -15,11 +16,11 @@ class TfAbout : public ModalForm
 public:
     explicit TfAbout(QWidget* parent = nullptr);
 
-    // The captions in a language the catalogue has (0 or 1).
-    void applyTexts(qint32 lang);
+    // The captions in a language the catalogue has (Russian or English).
+    void applyTexts(Language lang);
 
-    // Where the box reads the language each time it is shown (0 Russian, 1 English); 0 when not set.
-    void setLanguageSource(std::function<qint32()> source);
+    // Where the box reads the language each time it is shown; Russian when not set.
+    void setLanguageSource(std::function<Language()> source);
 
     void FormShow();
 
@@ -33,5 +34,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::function<qint32()> language;
+    std::function<Language()> language;
 };

@@ -26,7 +26,7 @@ TfComment::TfComment(QWidget* parent)
     makeButtonPanel(35, {Button2, Button1});
 }
 
-void TfComment::applyTexts(qint32 lang)
+void TfComment::applyTexts(Language lang)
 {
     setWindowTitle(LanguageCatalogue::caption("fComment", lang));
     Label1->setText(LanguageCatalogue::caption("fComment.Label1", lang));

@@ -27,7 +27,7 @@ void TfDialog::setNotice(const QString& text, int width)
     setFixedSize(width, clientHeight);
 }
 
-void TfDialog::applyTexts(qint32 lang)
+void TfDialog::applyTexts(Language lang)
 {
     Button1->setText(LanguageCatalogue::caption("fDialog.Button1", lang));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include "ModalForm.h"
 
 class QLabel;
@@ -13,8 +15,8 @@ class TfDialog : public ModalForm
 public:
     explicit TfDialog(QWidget* parent = nullptr);
 
-    // The captions in a language the catalogue has (0 or 1).
-    void applyTexts(qint32 lang);
+    // The captions in a language the catalogue has (Russian or English).
+    void applyTexts(Language lang);
 
     // Sets the notice and the width of the window. On X11 the frame belongs to the window manager, so the
     // width given is the width of the window we control (the client area); the height stays as designed.

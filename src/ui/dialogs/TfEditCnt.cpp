@@ -28,7 +28,7 @@ TfEditCnt::TfEditCnt(QWidget* parent)
     makeButtonPanel(35, {Button2, Button1});
 }
 
-void TfEditCnt::applyTexts(qint32 lang)
+void TfEditCnt::applyTexts(Language lang)
 {
     setWindowTitle(LanguageCatalogue::caption("fEditCnt", lang));
     Label1->setText(LanguageCatalogue::caption("fEditCnt.Label1", lang));

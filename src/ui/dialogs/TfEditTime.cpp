@@ -25,7 +25,7 @@ TfEditTime::TfEditTime(QWidget* parent)
     makeButtonPanel(35, {Button2, Button1});
 }
 
-void TfEditTime::applyTexts(qint32 lang)
+void TfEditTime::applyTexts(Language lang)
 {
     setWindowTitle(LanguageCatalogue::caption("fEditTime", lang));
     Label1->setText(LanguageCatalogue::caption("fEditTime.Label1", lang));

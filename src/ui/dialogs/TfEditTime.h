@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include "ModalForm.h"
 
 class QLabel;
@@ -13,8 +15,8 @@ class TfEditTime : public ModalForm
 public:
     explicit TfEditTime(QWidget* parent = nullptr);
 
-    // The captions in a language the catalogue has (0 or 1).
-    void applyTexts(qint32 lang);
+    // The captions in a language the catalogue has (Russian or English).
+    void applyTexts(Language lang);
 
     QLabel* Label1 = nullptr;
     QTimeEdit* eTime = nullptr;

@@ -116,7 +116,7 @@ bool TfSelectApplication::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void TfSelectApplication::applyTexts(qint32 lang)
+void TfSelectApplication::applyTexts(Language lang)
 {
     setWindowTitle(LanguageCatalogue::caption("fSelectApplication", lang));
     bSelect->setText(LanguageCatalogue::caption("fSelectApplication.bSelect", lang));

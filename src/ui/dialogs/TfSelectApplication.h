@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include "ModalForm.h"
 
 class QListWidget;
@@ -18,8 +20,8 @@ public:
 
     explicit TfSelectApplication(QWidget* parent = nullptr);
 
-    // The captions in a language the catalogue has (0 or 1).
-    void applyTexts(qint32 lang);
+    // The captions in a language the catalogue has (Russian or English).
+    void applyTexts(Language lang);
 
     // Where the titles come from; without a window system the list stays empty.
     void setWindowSystem(WindowSystem* windows);

@@ -6,6 +6,7 @@
 #include "ReportLayout.h"
 #include "ReportPainter.h"
 #include "ScopedQtTranslation.h"
+#include "SystemTexts.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -41,14 +42,14 @@ ReportPreview::ReportPreview(ReportInput snapshot, QWidget* parent, const QStrin
     : QWidget(parent, Qt::Window)
     , input(std::move(snapshot))
     , settingsFolder(settingsFolder.isEmpty() ? QualitySettings::folder() : settingsFolder)
-    , language(input.figures.language)
+    , language(static_cast<Language>(input.figures.language))
     , printerDevice(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     const bool qualityShown = QualitySettings::read(this->settingsFolder).inReport;
     report = ReportLayout::editorsReport(input, qualityShown);
 
     setWindowModality(Qt::NonModal);
-    setWindowTitle(text(u"Предварительный просмотр", u"Preview") + QStringLiteral(" - ") + report.title);
+    setWindowTitle(texts().previewTitle + QStringLiteral(" - ") + report.title);
 
     // The system's default printer unless the user picks another; the report's own paper and margins.
     printerDevice->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -68,16 +69,16 @@ ReportPreview::ReportPreview(ReportInput snapshot, QWidget* parent, const QStrin
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    printAction = add(text(u"Печать", u"Print"), QKeySequence::Print, &ReportPreview::print);
-    pageSetupAction = add(text(u"Параметры страницы", u"Page Setup"), QKeySequence(), &ReportPreview::pageSetup);
+    printAction = add(texts().print, QKeySequence::Print, &ReportPreview::print);
+    pageSetupAction = add(texts().pageSetup, QKeySequence(), &ReportPreview::pageSetup);
     toolBar->addSeparator();
-    zoomInAction = add(text(u"Увеличить", u"Zoom In"), QKeySequence::ZoomIn, [this] { preview->zoomIn(); });
-    zoomOutAction = add(text(u"Уменьшить", u"Zoom Out"), QKeySequence::ZoomOut, [this] { preview->zoomOut(); });
+    zoomInAction = add(texts().zoomIn, QKeySequence::ZoomIn, [this] { preview->zoomIn(); });
+    zoomOutAction = add(texts().zoomOut, QKeySequence::ZoomOut, [this] { preview->zoomOut(); });
     actualSizeAction = add(QStringLiteral("100 %"), QKeySequence(Qt::CTRL | Qt::Key_0), [this] {
         preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
         preview->setZoomFactor(1.0);
     });
-    fitWidthAction = add(text(u"По ширине", u"Fit Width"), QKeySequence(), [this] { preview->fitToWidth(); });
+    fitWidthAction = add(texts().fitWidth, QKeySequence(), [this] { preview->fitToWidth(); });
     toolBar->addSeparator();
     // Page navigation as the style's arrows, its words as tool tips, so the bar fits a window of page width.
     const auto navigation
@@ -87,41 +88,39 @@ ReportPreview::ReportPreview(ReportInput snapshot, QWidget* parent, const QStrin
               action->setToolTip(label);
               return action;
           };
-    firstPageAction = navigation(QStyle::SP_MediaSkipBackward, text(u"Первая страница", u"First Page"),
-                                 QKeySequence(Qt::CTRL | Qt::Key_Home), [this] {
-                                     preview->setCurrentPage(1);
-                                     updatePageActions();
-                                 });
-    previousPageAction = navigation(QStyle::SP_ArrowLeft, text(u"Предыдущая страница", u"Previous Page"),
-                                    QKeySequence(Qt::Key_PageUp), [this] {
-                                        preview->setCurrentPage(preview->currentPage() - 1);
-                                        updatePageActions();
-                                    });
+    firstPageAction
+        = navigation(QStyle::SP_MediaSkipBackward, texts().firstPage, QKeySequence(Qt::CTRL | Qt::Key_Home), [this] {
+              preview->setCurrentPage(1);
+              updatePageActions();
+          });
+    previousPageAction = navigation(QStyle::SP_ArrowLeft, texts().previousPage, QKeySequence(Qt::Key_PageUp), [this] {
+        preview->setCurrentPage(preview->currentPage() - 1);
+        updatePageActions();
+    });
     pageLabel = new QLabel(this);
     pageLabel->setContentsMargins(8, 0, 8, 0);
     toolBar->addWidget(pageLabel);
-    nextPageAction = navigation(QStyle::SP_ArrowRight, text(u"Следующая страница", u"Next Page"),
-                                QKeySequence(Qt::Key_PageDown), [this] {
-                                    preview->setCurrentPage(preview->currentPage() + 1);
-                                    updatePageActions();
-                                });
-    lastPageAction = navigation(QStyle::SP_MediaSkipForward, text(u"Последняя страница", u"Last Page"),
-                                QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
-                                    preview->setCurrentPage(preview->pageCount());
-                                    updatePageActions();
-                                });
+    nextPageAction = navigation(QStyle::SP_ArrowRight, texts().nextPage, QKeySequence(Qt::Key_PageDown), [this] {
+        preview->setCurrentPage(preview->currentPage() + 1);
+        updatePageActions();
+    });
+    lastPageAction
+        = navigation(QStyle::SP_MediaSkipForward, texts().lastPage, QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
+              preview->setCurrentPage(preview->pageCount());
+              updatePageActions();
+          });
     toolBar->addSeparator();
 
     // The three export formats behind one button, as one "Export" entry.
     auto* exportMenu = new QMenu(this);
-    exportPdfAction = exportMenu->addAction(text(u"Экспорт в PDF...", u"Export to PDF..."));
-    exportPngAction = exportMenu->addAction(text(u"Экспорт страниц в PNG...", u"Export Pages to PNG..."));
-    exportSvgAction = exportMenu->addAction(text(u"Экспорт страниц в SVG...", u"Export Pages to SVG..."));
+    exportPdfAction = exportMenu->addAction(texts().exportPdf);
+    exportPngAction = exportMenu->addAction(texts().exportPng);
+    exportSvgAction = exportMenu->addAction(texts().exportSvg);
     connect(exportPdfAction, &QAction::triggered, this, [this] { exportTo(ExportKind::Pdf); });
     connect(exportPngAction, &QAction::triggered, this, [this] { exportTo(ExportKind::Png); });
     connect(exportSvgAction, &QAction::triggered, this, [this] { exportTo(ExportKind::Svg); });
     auto* exportButton = new QToolButton(this);
-    exportButton->setText(text(u"Экспорт", u"Export"));
+    exportButton->setText(texts().exportMenu);
     exportButton->setMenu(exportMenu);
     exportButton->setPopupMode(QToolButton::InstantPopup);
     exportButton->setObjectName(QStringLiteral("exportButton"));
@@ -133,9 +132,9 @@ ReportPreview::ReportPreview(ReportInput snapshot, QWidget* parent, const QStrin
     toolBar->addSeparator();
 
     // Whether the report ends with the quality score; a short word, so the bar still fits a page-wide window.
-    qualityAction = toolBar->addAction(text(u"Качество", u"Quality"));
+    qualityAction = toolBar->addAction(texts().quality);
     qualityAction->setObjectName(QStringLiteral("qualityAction"));
-    qualityAction->setToolTip(text(u"Оценка качества в конце отчета", u"Quality score at the end of the report"));
+    qualityAction->setToolTip(texts().qualityTip);
     qualityAction->setCheckable(true);
     qualityAction->setChecked(qualityShown);
     qualityAction->setEnabled(input.quality.has_value());
@@ -143,7 +142,7 @@ ReportPreview::ReportPreview(ReportInput snapshot, QWidget* parent, const QStrin
 
     // The bar's overflow button, shown when the window is narrower than the bar, is an arrow without words.
     if (auto* more = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-        more->setAccessibleName(text(u"Другие команды", u"More commands"));
+        more->setAccessibleName(texts().moreCommands);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -198,9 +197,9 @@ ReportPreview::~ReportPreview()
     preview = nullptr;
 }
 
-QString ReportPreview::text(const char16_t* russian, const char16_t* english) const
+const SystemTexts& ReportPreview::texts() const
 {
-    return QString::fromUtf16(language == 0 ? russian : english);
+    return SystemTexts::of(language);
 }
 
 void ReportPreview::paintPages(QPrinter* target)
@@ -235,12 +234,11 @@ void ReportPreview::print()
     preview->print();
     QString error;
     if (!painted) {
-        error = text(u"Не удалось начать печать на «%1».", u"Printing to \"%1\" could not start.").arg(target);
+        error = texts().printNotStarted.arg(target);
     } else if (PrintQueue::sendsToQueue(*printerDevice)) {
         const QString refusal = PrintQueue::refusal();
         if (!refusal.isEmpty())
-            error = text(u"Принтер «%1» не принял задание: %2", u"The printer \"%1\" refused the job: %2")
-                        .arg(target, refusal);
+            error = texts().printRefused.arg(target, refusal);
     }
     if (!error.isEmpty() && showError)
         showError(error);
@@ -316,5 +314,5 @@ void ReportPreview::updatePageActions()
     lastPageAction->setEnabled(current < count);
     pageLabel->setText(QStringLiteral("%1 / %2").arg(current).arg(count));
     // "1 / 3" alone says little when read out.
-    pageLabel->setAccessibleName(text(u"Страница %1 из %2", u"Page %1 of %2").arg(current).arg(count));
+    pageLabel->setAccessibleName(texts().pageOfPages.arg(current).arg(count));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Language.h"
 #include "ReportInput.h"
 #include "ReportPage.h"
 
@@ -13,6 +14,7 @@ class QLabel;
 class QPrinter;
 class QPrintPreviewWidget;
 class QToolBar;
+struct SystemTexts;
 
 // The report's preview window: modeless, opened at 100 %, with print, page set-up, zoom, page navigation,
 // export to PDF, PNG pages and SVG, and a switch for the quality section. It holds the snapshot it was opened
@@ -70,7 +72,7 @@ public:
     QAction* qualityAction = nullptr;
 
 private:
-    QString text(const char16_t* russian, const char16_t* english) const;
+    const SystemTexts& texts() const;
     void paintPages(QPrinter* target);
     void print();
     void pageSetup();
@@ -82,7 +84,7 @@ private:
     ReportInput input;
     QString settingsFolder;
     ReportDocument report;
-    qint32 language;
+    Language language;
     std::unique_ptr<QPrinter> printerDevice;
     QPrintPreviewWidget* preview = nullptr;
     QToolBar* toolBar = nullptr;

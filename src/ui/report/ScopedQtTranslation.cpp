@@ -4,9 +4,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
-ScopedQtTranslation::ScopedQtTranslation(qint32 language)
+ScopedQtTranslation::ScopedQtTranslation(Language language)
 {
-    if (language != 0)
+    if (language != Language::Russian)
         return;
     // Where the machine has no Russian translation of Qt, its texts simply stay English.
     if (translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
