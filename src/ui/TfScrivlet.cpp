@@ -586,7 +586,7 @@ void TfScrivlet::FormCreate()
 
 QualityScore TfScrivlet::qualityScore() const
 {
-    return QualityScore::of(*dm.cdsErrors, job->state().planCnt, quality);
+    return QualityScore::of(Tdm::records(*dm.cdsErrors), job->state().planCnt, quality);
 }
 
 QString TfScrivlet::decimalPoint()
