@@ -1,17 +1,9 @@
 #include "AppPaths.h"
 #include "DiagnosticLog.h"
-#include "JobTracker.h"
+#include "Session.h"
 #include "ShutdownSignals.h"
 #include "SingleInstance.h"
-#include "Tdm.h"
 #include "TfScrivlet.h"
-#include "WindowSystem.h"
-#include "dialogs/TfAbout.h"
-#include "dialogs/TfComment.h"
-#include "dialogs/TfDialog.h"
-#include "dialogs/TfEditCnt.h"
-#include "dialogs/TfEditTime.h"
-#include "dialogs/TfSelectApplication.h"
 
 #include <QApplication>
 
@@ -20,7 +12,6 @@
 #endif
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 #ifndef Q_OS_WIN
@@ -78,31 +69,17 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    const std::unique_ptr<WindowSystem> windows = WindowSystem::create();
     int exitCode = 0;
     {
-        auto dm = std::make_unique<Tdm>();
-        auto fScrivlet = std::make_unique<TfScrivlet>(*dm, *windows);
-        auto fAbout = std::make_unique<TfAbout>();
-        auto fSelectApplication = std::make_unique<TfSelectApplication>();
-        auto fEditCnt = std::make_unique<TfEditCnt>();
-        auto fEditTime = std::make_unique<TfEditTime>();
-        auto fComment = std::make_unique<TfComment>();
-        auto fDialog = std::make_unique<TfDialog>();
-        fSelectApplication->setWindowSystem(windows.get());
-        fAbout->setLanguageSource([&fScrivlet] { return fScrivlet ? fScrivlet->tracker().state().language : 0; });
-        fScrivlet->setForms(
-            {fAbout.get(), fSelectApplication.get(), fEditCnt.get(), fEditTime.get(), fComment.get(), fDialog.get()});
-
+        Session session;
+        TfScrivlet& window = session.window();
         // A logout or a kill closes the window as its close box does: the job is saved, not lost.
         ShutdownSignals shutdown;
-        QObject::connect(&shutdown, &ShutdownSignals::requested, fScrivlet.get(), &QWidget::close);
-        QObject::connect(&instance, &SingleInstance::activationRequested, fScrivlet.get(), &TfScrivlet::bringBack);
+        QObject::connect(&shutdown, &ShutdownSignals::requested, &window, &QWidget::close);
+        QObject::connect(&instance, &SingleInstance::activationRequested, &window, &TfScrivlet::bringBack);
 
-        fScrivlet->show();
+        window.show();
         exitCode = app.exec();
-        // The main window goes first: its destruction removes the hooks.
-        fScrivlet.reset();
     }
     DiagnosticLog::finish();
     return exitCode;

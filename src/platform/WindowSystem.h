@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
 class QWindow;
@@ -54,6 +53,4 @@ public:
     // Shows a window of ours in its normal size and brings it to the front with the focus.
     virtual void restoreAndRaise(QWindow* window) = 0;
 
-    // The implementation for the platform the program was built for.
-    static std::unique_ptr<WindowSystem> create();
 };

@@ -15,6 +15,11 @@ public:
     static bool applies(qint32 language) { return language == 0 || language == 1; }
     // The text for a language that applies; nullopt for other languages and unknown keys.
     static std::optional<QString> text(const QString& key, qint32 language);
+    // The same, empty where there is none: for captions set from the catalogue.
+    static QString caption(const char* key, qint32 language)
+    {
+        return text(QString::fromLatin1(key), language).value_or(QString());
+    }
     // The text a control holds before the catalogue first runs; empty when it has none of its own.
     static QString design(const QString& key);
 };

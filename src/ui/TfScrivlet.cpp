@@ -1,87 +1,40 @@
 #include "TfScrivlet.h"
 
 #include "AccessibleFactory.h"
-#include "AnsiCodePage.h"
-#include "AppPaths.h"
-#include "Clock.h"
 #include "ErrorEditor.h"
 #include "ErrorGrid.h"
 #include "ErrorListCommands.h"
 #include "ErrorListPage.h"
-#include "HookLibrary.h"
-#include "HookMessageFilter.h"
 #include "ImageLists.h"
-#include "JobArchive.h"
-#include "JobStore.h"
-#include "JobTracker.h"
+#include "JobFiguresPage.h"
 #include "LanguageCatalogue.h"
-#include "LanguageSettings.h"
-#include "MemTable.h"
 #include "NavBar.h"
-#include "QtTranslations.h"
-#include "ReportCommand.h"
-#include "SaveWriter.h"
 #include "StoreStatusLine.h"
-#include "Tdm.h"
 #include "TrayHost.h"
+#include "ValueLabels.h"
 #include "WindowSystem.h"
-#include "dialogs/JobsDialog.h"
-#include "dialogs/StandardMessage.h"
-#include "dialogs/TfAbout.h"
-#include "dialogs/TfComment.h"
-#include "dialogs/TfDialog.h"
-#include "dialogs/TfEditCnt.h"
-#include "dialogs/TfEditTime.h"
-#include "dialogs/TfSelectApplication.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QAreaSeries>
-#include <QChart>
-#include <QChartView>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGraphicsLayout>
 #include <QLabel>
-#include <QLineSeries>
-#include <QListWidget>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimeEdit>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <QWindow>
 
-#include <cmath>
 #include <utility>
 
 namespace {
 constexpr int navBarWidth = NavBar::barWidth;
-constexpr int captionLeft = 7;
-constexpr int valueLeft = 277;
-constexpr int labelHeight = 17;
 
 QString catalogueText(const QString& key, qint32 lang)
 {
     return LanguageCatalogue::text(key, lang).value_or(QString());
-}
-
-// The smallest of 1, 2, 5, 10, 20, 50 ... that keeps a span within the given number of steps.
-qreal niceStep(qreal span, int maxSteps)
-{
-    for (qreal base = 1;; base *= 10) {
-        for (int factor : {1, 2, 5}) {
-            if (base * factor * maxSteps >= span)
-                return base * factor;
-        }
-    }
 }
 
 QFont tahoma(bool bold = false)
@@ -93,10 +46,10 @@ QFont tahoma(bool bold = false)
 }
 } // namespace
 
-TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
+TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, std::function<qint32()> language, QWidget* parent)
     : QWidget(parent)
-    , dm(dm)
     , windows(windows)
+    , language(std::move(language))
 {
     setObjectName(QStringLiteral("fScrivlet"));
     setWindowTitle(QStringLiteral("Scrivlet"));
@@ -121,10 +74,6 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
 
     AccessibleFactory::install();
     AccessibleFactory::refresh(this);
-    qtTexts = new QtTranslations(this);
-    hooks = std::make_unique<HookLibrary>(winId());
-    job = std::make_unique<JobTracker>(*this, *hooks, windows);
-    store = std::make_unique<JobStore>(*job, dm, AnsiCodePage::system());
 
     createActions();
     buildNavBar();
@@ -133,14 +82,13 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
     cxPageControl1->setGeometry(navBarWidth, 0, clientWidth - navBarWidth, clientHeight);
     cxPageControl1->setDocumentMode(false);
-    cxTabSheet1 = new QWidget;
-    cxTabSheet1->setObjectName(QStringLiteral("cxTabSheet1"));
+    figuresPage = new JobFiguresPage(cxPageControl1->width());
+    cxTabSheet1 = figuresPage;
     cxTabSheet2 = new QWidget;
     cxTabSheet2->setObjectName(QStringLiteral("cxTabSheet2"));
     cxPageControl1->addTab(cxTabSheet1, LanguageCatalogue::design(QStringLiteral("cxTabSheet1")));
     cxPageControl1->addTab(cxTabSheet2, LanguageCatalogue::design(QStringLiteral("cxTabSheet2")));
-    buildCommonTab();
-    buildErrorsTab();
+    buildErrorsTab(dm);
     cxPageControl1->setCurrentWidget(cxTabSheet1);
 
     // The language buttons lie over the right end of the tab strip.
@@ -152,57 +100,18 @@ TfScrivlet::TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent)
     Button2->setFixedSize(33, 20);
     for (QPushButton* button : {Button3, Button2})
         button->setAutoDefault(false);
-    connect(Button3, &QPushButton::clicked, this, &TfScrivlet::Button3Click);
-    connect(Button2, &QPushButton::clicked, this, &TfScrivlet::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, [this] { Q_EMIT languageChosen(1); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Q_EMIT languageChosen(0); });
     Button3->move(width() - 66, 0);
     Button2->move(width() - 33, 0);
 
     buildTray();
-    buildStoreStatus();
-
-    connect(job.get(), &JobTracker::labelsChanged, this, &TfScrivlet::showLabels);
-    connect(job.get(), &JobTracker::seriesReset, this, &TfScrivlet::resetChart);
-    connect(job.get(), &JobTracker::pointAppended, this, &TfScrivlet::appendChartPoint);
-    connect(job.get(), &JobTracker::trayHintChanged, TrayIcon1, &QSystemTrayIcon::setToolTip);
-    connect(dm.cdsErrors, &MemTable::reset, this, &TfScrivlet::scheduleQuality);
-    connect(dm.cdsErrors, &MemTable::inserted, this, &TfScrivlet::scheduleQuality);
-    connect(dm.cdsErrors, &MemTable::removed, this, &TfScrivlet::scheduleQuality);
-    connect(dm.cdsErrors, &MemTable::changed, this, &TfScrivlet::scheduleQuality);
-
-    hookFilter = std::make_unique<HookMessageFilter>(winId(), *job);
-    QCoreApplication::instance()->installNativeEventFilter(hookFilter.get());
-
-    // The update pass of the action list: every time the event loop is about to wait.
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TfScrivlet::ActionManager1Update);
-
-    FormCreate();
-
-    // The first tick is handled once the message loop runs, after the first showing.
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    // Queued: a tick waiting in a notice's nested loop must not hold back the ticks that follow, and a
-    // timer does not fire again while its own handler is still running.
-    connect(Timer1, &QTimer::timeout, job.get(), &JobTracker::Timer1Timer, Qt::QueuedConnection);
-    Timer1->start();
+    // Under the command bar, so it shows on both tabs.
+    lStoreStatus = new StoreStatusLine(this);
+    lStoreStatus->setGeometry(8, height() - 128, navBarWidth - 16, 120);
 }
 
-TfScrivlet::~TfScrivlet()
-{
-    // No hook outlives the main window.
-    QCoreApplication::instance()->removeNativeEventFilter(hookFilter.get());
-    hooks->StopHooks();
-}
-
-void TfScrivlet::setForms(const Forms& dialogs)
-{
-    forms = dialogs;
-}
-
-QString TfScrivlet::GetPath(int mode) const
-{
-    return AppPaths::GetPath(mode);
-}
+TfScrivlet::~TfScrivlet() = default;
 
 void TfScrivlet::createActions()
 {
@@ -214,19 +123,20 @@ void TfScrivlet::createActions()
         action->setIcon(ImageLists::ImageList2(image));
         return action;
     };
-    aClose = make("aClose", ImageLists::Exit);
-    aSelectDocument = make("aSelectDocument", ImageLists::Open);
-    aEnterSize = make("aEnterSize", ImageLists::Size);
-    aEnterTime = make("aEnterTime", ImageLists::Time);
-    aStart = make("aStart", ImageLists::Start);
-    aPause = make("aPause", ImageLists::Pause);
-    aStop = make("aStop", ImageLists::Stop);
-    aReport = make("aReport", ImageLists::Report);
-    aAbout = make("aAbout", ImageLists::Information);
-    aJobs = make("aJobs", ImageLists::Report);
+    commands.aClose = make("aClose", ImageLists::Exit);
+    commands.aSelectDocument = make("aSelectDocument", ImageLists::Open);
+    commands.aEnterSize = make("aEnterSize", ImageLists::Size);
+    commands.aEnterTime = make("aEnterTime", ImageLists::Time);
+    commands.aStart = make("aStart", ImageLists::Start);
+    commands.aPause = make("aPause", ImageLists::Pause);
+    commands.aStop = make("aStop", ImageLists::Stop);
+    commands.aReport = make("aReport", ImageLists::Report);
+    commands.aAbout = make("aAbout", ImageLists::Information);
+    commands.aJobs = make("aJobs", ImageLists::Report);
 
     // The program's own shortcuts: any window of the program with the focus, none behind a modal dialog.
-    const std::pair<QAction*, Qt::Key> shortcuts[] = {{aStart, Qt::Key_F5}, {aPause, Qt::Key_F6}, {aStop, Qt::Key_F7}};
+    const std::pair<QAction*, Qt::Key> shortcuts[]
+        = {{commands.aStart, Qt::Key_F5}, {commands.aPause, Qt::Key_F6}, {commands.aStop, Qt::Key_F7}};
     for (const auto& [action, key] : shortcuts) {
         action->setShortcut(QKeySequence(Qt::ALT | key));
         action->setShortcutContext(Qt::ApplicationShortcut);
@@ -234,19 +144,10 @@ void TfScrivlet::createActions()
     }
 
     // Until the first update pass: what no document allows.
-    for (QAction* action : {aEnterSize, aEnterTime, aStart, aPause, aStop, aReport})
+    for (QAction* action :
+         {commands.aEnterSize, commands.aEnterTime, commands.aStart, commands.aPause, commands.aStop, commands.aReport})
         action->setEnabled(false);
-
-    connect(aClose, &QAction::triggered, this, &TfScrivlet::aCloseExecute);
-    connect(aSelectDocument, &QAction::triggered, job.get(), &JobTracker::aSelectDocumentExecute);
-    connect(aEnterSize, &QAction::triggered, job.get(), &JobTracker::aEnterSizeExecute);
-    connect(aEnterTime, &QAction::triggered, job.get(), &JobTracker::aEnterTimeExecute);
-    connect(aStart, &QAction::triggered, job.get(), &JobTracker::aStartExecute);
-    connect(aPause, &QAction::triggered, job.get(), &JobTracker::aPauseExecute);
-    connect(aStop, &QAction::triggered, job.get(), &JobTracker::aStopExecute);
-    connect(aAbout, &QAction::triggered, this, &TfScrivlet::aAboutExecute);
-    connect(aReport, &QAction::triggered, this, &TfScrivlet::aReportExecute);
-    connect(aJobs, &QAction::triggered, this, &TfScrivlet::aJobsExecute);
+    connect(commands.aClose, &QAction::triggered, this, &QWidget::close);
 }
 
 void TfScrivlet::buildNavBar()
@@ -254,146 +155,31 @@ void TfScrivlet::buildNavBar()
     dxNavBar1 = new NavBar(this);
     dxNavBar1->setObjectName(QStringLiteral("dxNavBar1"));
     dxNavBar1->setGeometry(0, 0, navBarWidth, clientHeight);
-    dxNavBar1->addLink(aSelectDocument);
-    dxNavBar1->addLink(aEnterSize);
-    dxNavBar1->addLink(aEnterTime);
+    dxNavBar1->addLink(commands.aSelectDocument);
+    dxNavBar1->addLink(commands.aEnterSize);
+    dxNavBar1->addLink(commands.aEnterTime);
     dxNavBar1->addSeparator();
-    dxNavBar1->addLink(aStart);
-    dxNavBar1->addLink(aPause);
-    dxNavBar1->addLink(aStop);
+    dxNavBar1->addLink(commands.aStart);
+    dxNavBar1->addLink(commands.aPause);
+    dxNavBar1->addLink(commands.aStop);
     dxNavBar1->addSeparator();
-    dxNavBar1->addLink(aReport);
-    dxNavBar1->addLink(aJobs);
+    dxNavBar1->addLink(commands.aReport);
+    dxNavBar1->addLink(commands.aJobs);
     dxNavBar1->addSeparator();
-    dxNavBar1->addLink(aAbout);
+    dxNavBar1->addLink(commands.aAbout);
     dxNavBar1->addSeparator();
-    dxNavBar1->addLink(aClose);
+    dxNavBar1->addLink(commands.aClose);
 }
 
-void TfScrivlet::buildCommonTab()
-{
-    QWidget* page = cxTabSheet1;
-    const int valueWidth = cxPageControl1->width() - valueLeft - 12;
-    auto caption = [page](const char* name, int top) {
-        const QString key = QString::fromLatin1(name);
-        auto* label = new QLabel(LanguageCatalogue::design(key), page);
-        label->setObjectName(key);
-        label->setFont(tahoma(true));
-        label->setGeometry(captionLeft, top, valueLeft - captionLeft - 4, labelHeight);
-        return label;
-    };
-    auto value = [page](const char* name, int left, int top, int width) {
-        auto* label = new QLabel(QStringLiteral("-"), page);
-        label->setObjectName(QString::fromLatin1(name));
-        // A window title is shown as it stands, never as markup.
-        label->setTextFormat(Qt::PlainText);
-        label->setGeometry(left, top, width, labelHeight);
-        return label;
-    };
-    cApplicationName = caption("cApplicationName", 3);
-    lApplicationName = value("lApplicationName", captionLeft, 23, cxPageControl1->width() - 2 * captionLeft - 8);
-    cPlanVolume = caption("cPlanVolume", 46);
-    lPlanEditCnt = value("lPlanEditCnt", valueLeft, 46, valueWidth);
-    cPlanTime = caption("cPlanTime", 69);
-    lPlanTime = value("lPlanTime", valueLeft, 69, valueWidth);
-    cTime = caption("cTime", 92);
-    lTime = value("lTime", valueLeft, 92, valueWidth);
-    cCnt = caption("cCnt", 115);
-    lCnt = value("lCnt", valueLeft, 115, valueWidth);
-    cCost = caption("cCost", 138);
-    lCost = value("lCost", valueLeft, 138, valueWidth);
-    // Each figure is read out under its caption, in whichever language the caption is.
-    const std::pair<QLabel*, QLabel*> figures[] = {{cApplicationName, lApplicationName},
-                                                   {cPlanVolume, lPlanEditCnt},
-                                                   {cPlanTime, lPlanTime},
-                                                   {cTime, lTime},
-                                                   {cCnt, lCnt},
-                                                   {cCost, lCost}};
-    for (const auto& [captionLabel, valueLabel] : figures)
-        AccessibleFactory::setCaption(captionLabel, valueLabel);
-    lQuality = value("lQuality", captionLeft, 161, cxPageControl1->width() - 2 * captionLeft - 8);
-    lQuality->setText(QString());
-    AccessibleFactory::setFigure(lQuality);
-    // Speed stays hidden, but its texts are kept up to date for the report.
-    cSpeed = caption("cSpeed", 161);
-    lSpeed = value("lSpeed", valueLeft, 161, valueWidth);
-    AccessibleFactory::setCaption(cSpeed, lSpeed);
-    cSpeed->hide();
-    lSpeed->hide();
-
-    chartLine = new QLineSeries(page);
-    Series1 = new QAreaSeries(chartLine);
-    Series1->setObjectName(QStringLiteral("Series1"));
-    Series1->setBrush(QColor(0xc0, 0xc0, 0xc0));
-    Series1->setPen(QPen(QColor(68, 102, 163), 1));
-    Series1->setPointsVisible(false);
-
-    auto* chart = new QChart;
-    chart->addSeries(Series1);
-    chart->legend()->hide();
-    chart->setTitle(LanguageCatalogue::design(QStringLiteral("Chart1.title")));
-    chart->setTitleFont(tahoma());
-    chart->setTitleBrush(QColor(0x15, 0x42, 0x8b));
-    chart->setBackgroundRoundness(0);
-    chart->setDropShadowEnabled(false);
-    chart->setBackgroundBrush(palette().color(QPalette::Base));
-    chart->setBackgroundPen(Qt::NoPen);
-    chart->setMargins(QMargins(2, 0, 6, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setAnimationOptions(QChart::NoAnimation);
-
-    QFont axisFont = tahoma();
-    axisX = new QValueAxis(chart);
-    axisX->setTitleText(LanguageCatalogue::design(QStringLiteral("Chart1.bottomAxis")));
-    axisY = new QValueAxis(chart);
-    axisY->setTitleText(LanguageCatalogue::design(QStringLiteral("Chart1.leftAxis")));
-    for (QValueAxis* axis : {axisX, axisY}) {
-        axis->setLabelFormat(QStringLiteral("%d"));
-        axis->setLabelsFont(axisFont);
-        axis->setTitleFont(axisFont);
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(0);
-        axis->setMinorTickCount(0);
-        axis->setGridLineColor(QColor(0xdc, 0xdc, 0xdc));
-    }
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    Series1->attachAxis(axisX);
-    Series1->attachAxis(axisY);
-
-    Chart1 = new QChartView(chart, page);
-    Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setGeometry(3, 184, 497, 144);
-    Chart1->setRenderHint(QPainter::Antialiasing);
-    Chart1->setFrameShape(QFrame::NoFrame);
-    // The chart takes no mouse input: no zooming, no scrolling.
-    Chart1->setInteractive(false);
-    Chart1->setRubberBand(QChartView::NoRubberBand);
-    Chart1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Chart1->setFocusPolicy(Qt::NoFocus);
-    AccessibleFactory::refresh(Chart1);
-}
-
-void TfScrivlet::buildErrorsTab()
+void TfScrivlet::buildErrorsTab(Tdm& dm)
 {
     auto* pageLayout = new QVBoxLayout(cxTabSheet2);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    errorList = new ErrorListPage(
-        dm, windows, [this] { return job->state().language; }, cxTabSheet2);
-    errorList->setObjectName(QStringLiteral("errorList"));
+    errorPage = new ErrorListPage(dm, windows, language, cxTabSheet2);
+    errorPage->setObjectName(QStringLiteral("errorList"));
     // The program's shortcuts reach an open editor too, also while this window is in the tray.
-    errorList->setEditorActions({aStart, aPause, aStop});
-    errorList->qualityTable = [this] {
-        return qualityScore().table(job->state().language, decimalPoint());
-    };
-    pageLayout->addWidget(errorList);
-    cxGrid1 = errorList->cxGrid1;
-    viewBand = errorList->viewBand;
-    Panel1 = errorList->Panel1;
-    Button8 = errorList->Button8;
-    Button7 = errorList->Button7;
-    Button6 = errorList->Button6;
-    Button9 = errorList->Button9;
+    errorPage->setEditorActions({commands.aStart, commands.aPause, commands.aStop});
+    pageLayout->addWidget(errorPage);
 }
 
 void TfScrivlet::buildTray()
@@ -403,29 +189,29 @@ void TfScrivlet::buildTray()
     auto separator = [this](const char* name) {
         PopupMenu1->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
-    PopupMenu1->addAction(aSelectDocument);
-    PopupMenu1->addAction(aEnterSize);
-    PopupMenu1->addAction(aEnterTime);
+    PopupMenu1->addAction(commands.aSelectDocument);
+    PopupMenu1->addAction(commands.aEnterSize);
+    PopupMenu1->addAction(commands.aEnterTime);
     separator("N11");
-    // Its own entry for the start command: the icon stays the stop image, caption and state follow aStart.
-    N6 = new QAction(ImageLists::ImageList2(ImageLists::Stop), aStart->text(), PopupMenu1);
+    // Its own entry for the start command: the icon stays the stop image, caption and state follow commands.aStart.
+    N6 = new QAction(ImageLists::ImageList2(ImageLists::Stop), commands.aStart->text(), PopupMenu1);
     N6->setObjectName(QStringLiteral("N6"));
-    N6->setEnabled(aStart->isEnabled());
-    connect(aStart, &QAction::changed, N6, [this] {
-        N6->setText(aStart->text());
-        N6->setEnabled(aStart->isEnabled());
+    N6->setEnabled(commands.aStart->isEnabled());
+    connect(commands.aStart, &QAction::changed, N6, [this] {
+        N6->setText(commands.aStart->text());
+        N6->setEnabled(commands.aStart->isEnabled());
     });
-    connect(N6, &QAction::triggered, aStart, [this] { aStart->trigger(); });
+    connect(N6, &QAction::triggered, commands.aStart, [this] { commands.aStart->trigger(); });
     PopupMenu1->addAction(N6);
-    PopupMenu1->addAction(aPause);
-    PopupMenu1->addAction(aStop);
+    PopupMenu1->addAction(commands.aPause);
+    PopupMenu1->addAction(commands.aStop);
     separator("N12");
-    PopupMenu1->addAction(aReport);
-    PopupMenu1->addAction(aJobs);
+    PopupMenu1->addAction(commands.aReport);
+    PopupMenu1->addAction(commands.aJobs);
     separator("N13");
-    PopupMenu1->addAction(aAbout);
+    PopupMenu1->addAction(commands.aAbout);
     separator("N1");
-    PopupMenu1->addAction(aClose);
+    PopupMenu1->addAction(commands.aClose);
 
     TrayIcon1 = new QSystemTrayIcon(ImageLists::ImageList1(), this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
@@ -437,91 +223,28 @@ void TfScrivlet::buildTray()
     TrayIcon1->show();
 }
 
-void TfScrivlet::showLabels()
+void TfScrivlet::showQuality(const QString& line)
 {
-    // Once a second: what did not change is left alone, so a listening screen reader hears only news.
-    const ValueLabels& values = job->labels();
-    AccessibleFactory::setText(lApplicationName, values.lApplicationName);
-    viewBand->setText(values.lApplicationName);
+    figuresPage->showQuality(line);
+}
+
+void TfScrivlet::resetChart(const QList<qint32>& series)
+{
+    figuresPage->resetChart(series);
+}
+
+void TfScrivlet::appendChartPoint(int x, int y, const QList<qint32>& series)
+{
+    figuresPage->appendChartPoint(x, y, series);
+}
+
+void TfScrivlet::showFigures(const ValueLabels& values, bool documentInFront)
+{
+    figuresPage->showFigures(values, documentInFront);
+    errorPage->viewBand->setText(values.lApplicationName);
     // The grid is read out under its band, the document's title.
-    if (cxGrid1->accessibleName() != values.lApplicationName)
-        cxGrid1->setAccessibleName(values.lApplicationName);
-    AccessibleFactory::setText(lPlanEditCnt, values.lPlanEditCnt);
-    AccessibleFactory::setText(lPlanTime, values.lPlanTime);
-    AccessibleFactory::setText(lTime, values.lTime);
-    AccessibleFactory::setText(lCnt, values.lCnt);
-    AccessibleFactory::setText(lSpeed, values.lSpeed);
-    AccessibleFactory::setText(lCost, values.lCost);
-    if (job->state().planCnt != qualitySize || job->state().language != qualityLanguage)
-        showQuality();
-    const QColor colour = job->documentInFront() ? QColor(0, 128, 0) : palette().color(QPalette::WindowText);
-    if (lApplicationName->palette().color(QPalette::WindowText) != colour) {
-        QPalette labelPalette = lApplicationName->palette();
-        labelPalette.setColor(QPalette::WindowText, colour);
-        lApplicationName->setPalette(labelPalette);
-    }
-}
-
-void TfScrivlet::scheduleQuality()
-{
-    if (std::exchange(qualityPending, true))
-        return;
-    QMetaObject::invokeMethod(this, &TfScrivlet::showQuality, Qt::QueuedConnection);
-}
-
-void TfScrivlet::showQuality()
-{
-    qualityPending = false;
-    qualitySize = job->state().planCnt;
-    qualityLanguage = job->state().language;
-    AccessibleFactory::setText(lQuality, qualityScore().line(qualityLanguage, decimalPoint()));
-}
-
-void TfScrivlet::resetChart()
-{
-    QList<QPointF> points;
-    const QList<qint32>& ys = job->series();
-    points.reserve(ys.size());
-    for (qsizetype i = 0; i < ys.size(); ++i)
-        points.append(QPointF(static_cast<qreal>(i), ys.at(i)));
-    chartLine->replace(points);
-    fitAxes();
-}
-
-void TfScrivlet::appendChartPoint(int x, int y)
-{
-    chartLine->append(x, y);
-    fitAxes();
-}
-
-void TfScrivlet::fitAxes()
-{
-    // Whole minutes and whole keystrokes: steps of at least 1, widened so the labels never crowd.
-    const QList<qint32>& ys = job->series();
-    const qreal right = qMax<qreal>(1, static_cast<qreal>(ys.size() - 1));
-    const qreal stepX = niceStep(right, 10);
-    axisX->setTickInterval(stepX);
-    axisX->setRange(0, std::ceil(right / stepX) * stepX);
-    qint32 peak = 1;
-    for (qint32 y : ys)
-        peak = qMax(peak, y);
-    const qreal stepY = niceStep(peak, 4);
-    axisY->setTickInterval(stepY);
-    axisY->setRange(0, std::ceil(peak / stepY) * stepY);
-}
-
-void TfScrivlet::ActionManager1Update()
-{
-    const ActionStates states = job->ActionManager1Update(aSelectDocument->isEnabled());
-    aSelectDocument->setEnabled(states.selectDocument);
-    aEnterSize->setEnabled(states.enterSize);
-    aEnterTime->setEnabled(states.enterTime);
-    aStart->setEnabled(states.start);
-    aPause->setEnabled(states.pause);
-    aStop->setEnabled(states.stop);
-    aReport->setEnabled(states.report);
-    aAbout->setEnabled(true);
-    aClose->setEnabled(true);
+    if (errorPage->cxGrid1->accessibleName() != values.lApplicationName)
+        errorPage->cxGrid1->setAccessibleName(values.lApplicationName);
 }
 
 void TfScrivlet::ApplicationEvents1Minimize()
@@ -544,94 +267,52 @@ void TfScrivlet::TrayIcon1Activated(int reason)
         TrayIcon1DblClick();
 }
 
-void TfScrivlet::aAboutExecute()
+void TfScrivlet::sendToTray()
 {
-    if (forms.fAbout)
-        forms.fAbout->exec();
+    // A hidden window with no tray icon to bring it back would be lost: without a tray host it is minimised.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        windows.hideWindow(windowHandle());
+    else
+        showMinimized();
 }
 
-void TfScrivlet::aReportExecute()
+void TfScrivlet::bringBack()
 {
-    if (forms.fComment)
-        ReportCommand::execute(*this, dm, *forms.fComment);
+    windows.restoreAndRaise(windowHandle());
 }
 
-void TfScrivlet::aCloseExecute()
+void TfScrivlet::showBalloon(const QString& title, const QString& text)
 {
-    close();
+    TrayIcon1->showMessage(title, text, QSystemTrayIcon::Information);
 }
 
-void TfScrivlet::Button2Click()
+void TfScrivlet::captureError()
 {
-    Localize(0);
-}
-
-void TfScrivlet::Button3Click()
-{
-    Localize(1);
-}
-
-void TfScrivlet::FormCreate()
-{
-    JobState& state = job->state();
-    state.isContinue = false;
-    state.inSaveState = false;
-    state.docSelected = false;
-    job->labels().lApplicationName.clear();
-    viewBand->clear();
-    cxGrid1->setAccessibleName(QString());
-    job->InitFlags();
-    dm.createTables();
-}
-
-QualityScore TfScrivlet::qualityScore() const
-{
-    return QualityScore::of(Tdm::records(*dm.cdsErrors), job->state().planCnt, quality);
-}
-
-QString TfScrivlet::decimalPoint()
-{
-    return QLocale::system().decimalPoint();
-}
-
-void TfScrivlet::FormShow()
-{
-    job->state().language = LanguageSettings::read(GetPath(AppPaths::ProgramFolder));
-    quality = QualitySettings::read(QualitySettings::folder());
-    qualitySize = -1;
-    // The error list and the job; a job that loads brings its own language.
-    store->LoadState();
-    lStoreStatus->setAside(store->setAside());
-    Localize(job->state().language);
-    job->UpdateInfo(true);
-}
-
-void TfScrivlet::FormClose()
-{
-    saveState();
-    // The last write is on disk before the program goes on to end.
-    store->waitForSaves();
-    LanguageSettings::write(GetPath(AppPaths::ProgramFolder), job->state().language);
+    bringBack();
+    ErrorListCommands& list = errorPage->commands();
+    if (ErrorEditor* open = list.fErrorEdit()) {
+        open->PasteFromClipboard();
+        // The editor stays in front of the window it belongs to.
+        open->showModeless();
+        return;
+    }
+    cxPageControl1->setCurrentWidget(cxTabSheet2);
+    errorPage->Button8Click();
+    if (ErrorEditor* opened = list.fErrorEdit())
+        opened->PasteFromClipboard();
 }
 
 void TfScrivlet::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!shown) {
-        shown = true;
-        FormShow();
-    }
+    if (!std::exchange(shown, true))
+        Q_EMIT firstShown();
 }
 
 void TfScrivlet::closeEvent(QCloseEvent* event)
 {
-    if (!closed) {
-        closed = true;
-        // A tick waiting on a notice must not go on once the job is saved for good.
-        Timer1->stop();
-        job->close();
-        FormClose();
-    }
+    if (!std::exchange(closed, true))
+        Q_EMIT closing();
     event->accept();
     TrayIcon1->hide();
     QCoreApplication::quit();
@@ -663,270 +344,27 @@ void TfScrivlet::resizeEvent(QResizeEvent* event)
         lStoreStatus->setGeometry(8, height() - 128, navBarWidth - 16, 120);
 }
 
-void TfScrivlet::buildStoreStatus()
-{
-    // Under the command bar, so it shows on both tabs.
-    lStoreStatus = new StoreStatusLine(this);
-    lStoreStatus->setGeometry(8, height() - 128, navBarWidth - 16, 120);
-    saveRetry = new QTimer(this);
-    saveRetry->setSingleShot(true);
-    saveRetry->setInterval(30000);
-    connect(saveRetry, &QTimer::timeout, this, &TfScrivlet::saveState);
-    // Saves are written by a thread of their own; the result comes back here.
-    store->setBackground(true);
-    connect(
-        &store->writer(), &SaveWriter::finished, this,
-        [this](const QString& error) {
-            lStoreStatus->saveFinished(error);
-            if (error.isEmpty())
-                saveRetry->stop();
-            else if (!saveRetry->isActive())
-                saveRetry->start();
-        },
-        Qt::QueuedConnection);
-    // A change of the list is saved at once, whether or not the clock runs.
-    connect(&errorList->commands(), &ErrorListCommands::listChanged, this, &TfScrivlet::saveState);
-}
-
-void TfScrivlet::Localize(qint32 lang)
-{
-    job->state().language = lang;
-    // Qt's own dialogs are run-time texts: Russian for 0, English for any other value.
-    qtTexts->apply(lang);
-    lStoreStatus->applyTexts(lang);
-    if (LanguageCatalogue::applies(lang)) {
-        applyTexts(lang);
-        (lang == 0 ? Button2 : Button3)->setFocus();
-        Q_EMIT localized(lang);
-    }
-    job->UpdateInfo(true);
-}
-
-void TfScrivlet::applyTexts(qint32 lang)
+void TfScrivlet::applyTexts(qint32 lang, bool continuing)
 {
     auto text = [lang](const char* key) {
         return catalogueText(QString::fromLatin1(key), lang);
     };
 
-    aSelectDocument->setText(text("aSelectDocument"));
-    aEnterSize->setText(text("aEnterSize"));
-    aEnterTime->setText(text("aEnterTime"));
-    aStart->setText(text(job->state().isContinue ? "aStart.continue" : "aStart"));
-    aPause->setText(text("aPause"));
-    aStop->setText(text("aStop"));
-    aReport->setText(text("aReport"));
-    aJobs->setText(text("aJobs"));
-    aAbout->setText(text("aAbout"));
-    aClose->setText(text("aClose"));
+    commands.aSelectDocument->setText(text("aSelectDocument"));
+    commands.aEnterSize->setText(text("aEnterSize"));
+    commands.aEnterTime->setText(text("aEnterTime"));
+    commands.aStart->setText(text(continuing ? "aStart.continue" : "aStart"));
+    commands.aPause->setText(text("aPause"));
+    commands.aStop->setText(text("aStop"));
+    commands.aReport->setText(text("aReport"));
+    commands.aJobs->setText(text("aJobs"));
+    commands.aAbout->setText(text("aAbout"));
+    commands.aClose->setText(text("aClose"));
 
-    cApplicationName->setText(text("cApplicationName"));
-    cPlanVolume->setText(text("cPlanVolume"));
-    cPlanTime->setText(text("cPlanTime"));
-    cTime->setText(text("cTime"));
-    cSpeed->setText(text("cSpeed"));
-    cCnt->setText(text("cCnt"));
-    cCost->setText(text("cCost"));
-    Chart1->chart()->setTitle(text("Chart1.title"));
-    axisY->setTitleText(text("Chart1.leftAxis"));
-    axisX->setTitleText(text("Chart1.bottomAxis"));
+    figuresPage->applyTexts(lang);
     cxPageControl1->setTabText(cxPageControl1->indexOf(cxTabSheet1), text("cxTabSheet1"));
     cxPageControl1->setTabText(cxPageControl1->indexOf(cxTabSheet2), text("cxTabSheet2"));
-    errorList->applyTexts(lang);
-
-    if (TfEditCnt* dialog = forms.fEditCnt) {
-        dialog->setWindowTitle(text("fEditCnt"));
-        dialog->Label1->setText(text("fEditCnt.Label1"));
-        dialog->Button1->setText(text("fEditCnt.Button1"));
-        dialog->Button2->setText(text("fEditCnt.Button2"));
-    }
-    if (TfEditTime* dialog = forms.fEditTime) {
-        dialog->setWindowTitle(text("fEditTime"));
-        dialog->Label1->setText(text("fEditTime.Label1"));
-        dialog->Button1->setText(text("fEditTime.Button1"));
-        dialog->Button2->setText(text("fEditTime.Button2"));
-    }
-    if (TfAbout* dialog = forms.fAbout) {
-        dialog->setWindowTitle(text("fAbout"));
-        dialog->Button1->setText(text("fAbout.Button1"));
-    }
-    if (TfDialog* dialog = forms.fDialog)
-        dialog->Button1->setText(text("fDialog.Button1"));
-    if (TfComment* dialog = forms.fComment) {
-        dialog->setWindowTitle(text("fComment"));
-        dialog->Label1->setText(text("fComment.Label1"));
-        dialog->Button1->setText(text("fComment.Button1"));
-        dialog->Button2->setText(text("fComment.Button2"));
-    }
-    if (TfSelectApplication* dialog = forms.fSelectApplication) {
-        dialog->setWindowTitle(text("fSelectApplication"));
-        dialog->bSelect->setText(text("fSelectApplication.bSelect"));
-        dialog->Button2->setText(text("fSelectApplication.Button2"));
-    }
-}
-
-bool TfScrivlet::chooseDocument(QString& title, quint64& window)
-{
-    auto* chooser = forms.fSelectApplication;
-    if (!chooser)
-        return false;
-    chooser->hide();
-    if (chooser->exec() != ModalForm::mrOk || !chooser->cxListBox1->currentItem())
-        return false;
-    title = chooser->cxListBox1->currentItem()->text();
-    window = chooser->cxListBox1->currentItem()->data(TfSelectApplication::windowRole).toULongLong();
-    return true;
-}
-
-bool TfScrivlet::enterSize(qint32& planCnt)
-{
-    auto* dialog = forms.fEditCnt;
-    if (!dialog)
-        return false;
-    dialog->hide();
-    dialog->eCnt->setValue(planCnt);
-    if (dialog->exec() != ModalForm::mrOk)
-        return false;
-    planCnt = dialog->eCnt->value();
-    return true;
-}
-
-bool TfScrivlet::enterTime(double& planTime)
-{
-    auto* dialog = forms.fEditTime;
-    if (!dialog)
-        return false;
-    dialog->hide();
-    dialog->eTime->setTime(Clock::fromOleDate(planTime).time());
-    if (dialog->exec() != ModalForm::mrOk)
-        return false;
-    planTime = dialog->eTime->time().msecsSinceStartOfDay() / 86400000.0;
-    return true;
-}
-
-void TfScrivlet::sendToTray()
-{
-    // A hidden window with no tray icon to bring it back would be lost: without a tray host it is minimised.
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        windows.hideWindow(windowHandle());
-    else
-        showMinimized();
-}
-
-void TfScrivlet::bringBack()
-{
-    windows.restoreAndRaise(windowHandle());
-}
-
-void TfScrivlet::showBalloon(const QString& title, const QString& text)
-{
-    TrayIcon1->showMessage(title, text, QSystemTrayIcon::Information);
-}
-
-void TfScrivlet::setNotice(const QString& text, int width)
-{
-    if (forms.fDialog)
-        forms.fDialog->setNotice(text, width);
-}
-
-bool TfScrivlet::execNotice()
-{
-    // Already open: it has taken the new text and width, and the tick that opened it still waits there.
-    if (!forms.fDialog || forms.fDialog->isVisible())
-        return false;
-    forms.fDialog->exec();
-    return true;
-}
-
-void TfScrivlet::localize()
-{
-    Localize(job->state().language);
-}
-
-void TfScrivlet::saveState()
-{
-    // Silent by design: a failed save leaves the previous files whole, and the next save tries again.
-    store->SaveState();
-}
-
-void TfScrivlet::clearErrors()
-{
-    dm.clearErrors();
-}
-
-bool TfScrivlet::archiveJob()
-{
-    const JobState& state = job->state();
-    if (!JobArchive::worthKeeping(state.docSelected, state.cnt, dm.cdsErrors->recordCount()))
-        return true;
-    const QString error = store->archive(quality);
-    if (error.isEmpty())
-        return true;
-    StandardMessage::show(
-        state.language == 0
-            ? QStringLiteral("Работа не помещена в архив (%1) и остается текущей.").arg(error)
-            : QStringLiteral("The job could not be archived (%1); it stays the current job.").arg(error),
-        this);
-    return false;
-}
-
-void TfScrivlet::aJobsExecute()
-{
-    JobsDialog dialog(GetPath(AppPaths::DataFolder), job->state().language, this);
-    // Only a job that is not under way may be replaced.
-    dialog.setOpenAllowed(job->state().isComplete);
-    connect(&dialog, &JobsDialog::openRequested, this, [this, &dialog](const QString& name) {
-        if (openArchivedJob(name))
-            dialog.accept();
-        else
-            dialog.refresh();
-    });
-    Q_EMIT jobsDialogOpened(&dialog);
-    dialog.exec();
-}
-
-bool TfScrivlet::openArchivedJob(const QString& name)
-{
-    if (!job->state().isComplete || !archiveJob())
-        return false;
-    JobArchive archive(GetPath(AppPaths::DataFolder));
-    const QString error = store->openFrom(archive.folderOf(name));
-    if (!error.isEmpty()) {
-        StandardMessage::show(job->state().language == 0 ? QStringLiteral("Работа в архиве повреждена: %1").arg(error)
-                                                         : QStringLiteral("The archived job is damaged: %1").arg(error),
-                              this);
-        return false;
-    }
-    viewBand->setText(job->labels().lApplicationName);
-    Localize(job->state().language);
-    // Current and on disk before it leaves the archive, so a kill in between keeps it twice rather than never.
-    saveState();
-    store->waitForSaves();
-    archive.remove(name);
-    return true;
-}
-
-void TfScrivlet::captureError()
-{
-    bringBack();
-    ErrorListCommands& commands = errorList->commands();
-    if (ErrorEditor* open = commands.fErrorEdit()) {
-        open->PasteFromClipboard();
-        // The editor stays in front of the window it belongs to.
-        open->showModeless();
-        return;
-    }
-    cxPageControl1->setCurrentWidget(cxTabSheet2);
-    errorList->Button8Click();
-    if (ErrorEditor* opened = commands.fErrorEdit())
-        opened->PasteFromClipboard();
-}
-
-void TfScrivlet::reportHooksUnavailable()
-{
-    StandardMessage::show(job->state().language == 0
-                              ? QStringLiteral("Нажатия не могут учитываться: библиотека перехвата ввода "
-                                               "ScrivletHook не загружена.")
-                              : QStringLiteral("Keystrokes cannot be counted: the input hook library ScrivletHook "
-                                               "could not be loaded."),
-                          this);
+    errorPage->applyTexts(lang);
+    lStoreStatus->applyTexts(lang);
+    (lang == 0 ? Button2 : Button3)->setFocus();
 }

@@ -1,41 +1,27 @@
 #pragma once
 
-#include "Forms.h"
-#include "JobHost.h"
-#include "QualityScore.h"
-#include "QualitySettings.h"
+#include "MainActions.h"
 
+#include <QList>
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 
 class ErrorListPage;
-class HookLibrary;
-class HookMessageFilter;
-class JobsDialog;
-class JobStore;
-class JobTracker;
+class JobFiguresPage;
 class NavBar;
-class QAction;
-class QAreaSeries;
-class QChart;
-class QChartView;
-class QLabel;
-class QLineSeries;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class QTabWidget;
-class QTableView;
-class QTimer;
-class QValueAxis;
 class StoreStatusLine;
-class QtTranslations;
 class Tdm;
 class WindowSystem;
+struct ValueLabels;
 
-// The main window: a thin view over the job tracker, and the host of its dialogs, tray and hooks.
-class TfScrivlet : public QWidget, public JobHost
+// The main window: the command bar, the figures and the chart, the error list and the tray icon. It shows what
+// it is handed and reports what the reviewer does; the program around it decides what follows.
+class TfScrivlet : public QWidget
 {
     Q_OBJECT
 
@@ -43,117 +29,45 @@ public:
     static constexpr int clientWidth = 1137;
     static constexpr int clientHeight = 644;
 
-    TfScrivlet(Tdm& dm, WindowSystem& windows, QWidget* parent = nullptr);
+    // language: the job's current language, for the messages of the error list.
+    TfScrivlet(Tdm& dm, WindowSystem& windows, std::function<qint32()> language, QWidget* parent = nullptr);
     ~TfScrivlet() override;
 
-    void setForms(const Forms& forms);
+    const MainActions& actions() const { return commands; }
+    ErrorListPage& errorList() { return *errorPage; }
+    StoreStatusLine& storeStatus() { return *lStoreStatus; }
+    QSystemTrayIcon& trayIcon() { return *TrayIcon1; }
 
-    JobTracker& tracker() { return *job; }
-    QString GetPath(int mode) const;
-    void Localize(qint32 lang);
-    // The quality of the error list against the planned size, by the current settings.
-    QualityScore qualityScore() const;
-    // The decimal point the figures are shown with.
-    static QString decimalPoint();
+    // The captions of the window in a language the catalogue has (0 or 1).
+    void applyTexts(qint32 lang, bool continuing);
+    // Once a second: what did not change is left alone, so a listening screen reader hears only news.
+    void showFigures(const ValueLabels& values, bool documentInFront);
+    void showQuality(const QString& line);
+    void resetChart(const QList<qint32>& series);
+    void appendChartPoint(int x, int y, const QList<qint32>& series);
 
-    // The enable rules applied to the actions; runs whenever the event loop goes idle.
-    void ActionManager1Update();
+    // Hides the window and its taskbar entry; the tray icon stays.
+    void sendToTray();
+    // Restores the window and brings it to the front.
+    void bringBack();
+    void showBalloon(const QString& title, const QString& text);
+    // The clipboard into the open error editor, or into a new one on the list's page.
+    void captureError();
+
     // Minimising sends the window to the tray.
     void ApplicationEvents1Minimize();
     // The tray icon's double click: brings the window back. On a StatusNotifier host the host's
     // activation of the item stands for it, since such a host reports no double click.
     void TrayIcon1DblClick();
     void TrayIcon1Activated(int reason);
-    void aAboutExecute();
-    void aReportExecute();
-    // The archived jobs: the list, and Open, Delete and Export there.
-    void aJobsExecute();
-    // Makes an archived job the current one as a stopped job, the current one archived first; false, with a
-    // message, when it cannot (the current job is then left as it was).
-    bool openArchivedJob(const QString& name);
-    void aCloseExecute();
-    void Button2Click();
-    void Button3Click();
-
-    // JobHost
-    bool chooseDocument(QString& title, quint64& window) override;
-    bool enterSize(qint32& planCnt) override;
-    bool enterTime(double& planTime) override;
-    void sendToTray() override;
-    void bringBack() override;
-    void showBalloon(const QString& title, const QString& text) override;
-    void setNotice(const QString& text, int width) override;
-    bool execNotice() override;
-    void localize() override;
-    void saveState() override;
-    void clearErrors() override;
-    bool archiveJob() override;
-    void captureError() override;
-    void reportHooksUnavailable() override;
-
-    // Actions, in the order they are declared.
-    QAction* aClose = nullptr;
-    QAction* aSelectDocument = nullptr;
-    QAction* aEnterSize = nullptr;
-    QAction* aEnterTime = nullptr;
-    QAction* aStart = nullptr;
-    QAction* aPause = nullptr;
-    QAction* aStop = nullptr;
-    QAction* aReport = nullptr;
-    QAction* aAbout = nullptr;
-    QAction* aJobs = nullptr;
-
-    NavBar* dxNavBar1 = nullptr;
-    QTabWidget* cxPageControl1 = nullptr;
-    QWidget* cxTabSheet1 = nullptr;
-    QWidget* cxTabSheet2 = nullptr;
-    QPushButton* Button3 = nullptr; // ENG
-    QPushButton* Button2 = nullptr; // RUS
-
-    // Tab "Common".
-    QLabel* cApplicationName = nullptr;
-    QLabel* cPlanVolume = nullptr;
-    QLabel* cPlanTime = nullptr;
-    QLabel* cTime = nullptr;
-    QLabel* cCnt = nullptr;
-    QLabel* cCost = nullptr;
-    QLabel* cSpeed = nullptr;
-    QLabel* lApplicationName = nullptr;
-    QLabel* lPlanEditCnt = nullptr;
-    QLabel* lPlanTime = nullptr;
-    QLabel* lTime = nullptr;
-    QLabel* lCnt = nullptr;
-    QLabel* lSpeed = nullptr;
-    QLabel* lCost = nullptr;
-    // The quality of the list against the planned size, one line under the figures.
-    QLabel* lQuality = nullptr;
-    QChartView* Chart1 = nullptr;
-    QAreaSeries* Series1 = nullptr;
-
-    // Tab "List of errors": the page, and its parts by their names.
-    ErrorListPage* errorList = nullptr;
-    QTableView* cxGrid1 = nullptr;
-    // The header of the grid view's one band: the document's title.
-    QLabel* viewBand = nullptr;
-    QWidget* Panel1 = nullptr;
-    QPushButton* Button8 = nullptr; // add
-    QPushButton* Button7 = nullptr; // edit
-    QPushButton* Button6 = nullptr; // delete
-    QPushButton* Button9 = nullptr; // export
-
-    QSystemTrayIcon* TrayIcon1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    // The tray menu's start entry: follows aStart but keeps the stop icon of its own.
-    QAction* N6 = nullptr;
-    QTimer* Timer1 = nullptr;
-    // A failed save, or a damaged file moved aside at start; hidden otherwise.
-    StoreStatusLine* lStoreStatus = nullptr;
 
 Q_SIGNALS:
-    // The texts of a language were applied (0 or 1); later views add their own captions here.
-    void localized(qint32 lang);
-    // The Jobs list is about to be shown modally; tests act on it here.
-    void jobsDialogOpened(JobsDialog* dialog);
+    // The window is about to show for the first time: the job is loaded now.
+    void firstShown();
+    // The window closes for good: the job is saved now, before the program ends.
+    void closing();
+    // RUS or ENG was pressed.
+    void languageChosen(qint32 lang);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -162,45 +76,34 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    void FormClose();
     void createActions();
     void buildNavBar();
-    void buildCommonTab();
-    void buildErrorsTab();
+    void buildErrorsTab(Tdm& dm);
     void buildTray();
-    void applyTexts(qint32 lang);
-    void showLabels();
-    // The quality line follows the list, the size and the language; changes are gathered into one refresh.
-    void scheduleQuality();
-    void showQuality();
-    void resetChart();
-    void appendChartPoint(int x, int y);
-    void fitAxes();
-    void buildStoreStatus();
 
-    Tdm& dm;
     WindowSystem& windows;
-    Forms forms;
-    std::unique_ptr<HookLibrary> hooks;
-    std::unique_ptr<JobTracker> job;
-    std::unique_ptr<JobStore> store;
-    std::unique_ptr<HookMessageFilter> hookFilter;
-    QtTranslations* qtTexts = nullptr;
+    std::function<qint32()> language;
+    MainActions commands;
+    NavBar* dxNavBar1 = nullptr;
+    QTabWidget* cxPageControl1 = nullptr;
+    QWidget* cxTabSheet1 = nullptr;
+    QWidget* cxTabSheet2 = nullptr;
+    QPushButton* Button3 = nullptr; // ENG
+    QPushButton* Button2 = nullptr; // RUS
+
+    JobFiguresPage* figuresPage = nullptr;
+
+    // Tab "List of errors".
+    ErrorListPage* errorPage = nullptr;
+
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    // The tray menu's start entry: follows aStart but keeps the stop icon of its own.
+    QAction* N6 = nullptr;
+    // A failed save, or a damaged file moved aside at start; hidden otherwise.
+    StoreStatusLine* lStoreStatus = nullptr;
     // Decided once, when the tray icon is made, as Qt decides which tray to use.
     bool trayIsStatusNotifier = false;
     bool shown = false;
     bool closed = false;
-    // How errors weigh and what passes, read from settings.ini with the language.
-    QualitySettings quality;
-    bool qualityPending = false;
-    qint32 qualitySize = -1;
-    qint32 qualityLanguage = -1;
-
-    QLineSeries* chartLine = nullptr;
-    QValueAxis* axisX = nullptr;
-    QValueAxis* axisY = nullptr;
-    // Saves again a while after a failed one, so a freed disk gets the work without another change.
-    QTimer* saveRetry = nullptr;
 };

@@ -415,7 +415,7 @@ void TestX11WindowSystem::readsNothingWithoutDisplay()
 {
     const QByteArray display = qgetenv("DISPLAY");
     qputenv("DISPLAY", ":32767");
-    const std::unique_ptr<WindowSystem> unreachable = WindowSystem::create();
+    const std::unique_ptr<WindowSystem> unreachable = std::make_unique<X11WindowSystem>();
     const QString foreground = unreachable->foregroundTitle();
     const std::optional<QStringList> titles = unreachable->topLevelTitles();
     qputenv("DISPLAY", display);

@@ -5,13 +5,13 @@
 //   scrivlet-listkiller --edit <source>     Edit the first error, give it a new source, Accept
 //   scrivlet-listkiller --delete            Delete the first error
 //   scrivlet-listkiller --list              print the sources of the restored list, one a line, and end
+#include "ErrorGrid.h"
 #include "ErrorListCommands.h"
 #include "ErrorListPage.h"
-#include "FakeWindowSystem.h"
 #include "MemTable.h"
 #include "Tdm.h"
+#include "TestSession.h"
 #include "TfErrorEdit.h"
-#include "TfScrivlet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,16 +30,16 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
-bool acceptIn(TfScrivlet& window, const QString& source)
+bool acceptIn(ErrorListPage& page, const QString& source)
 {
-    auto* editor = dynamic_cast<TfErrorEdit*>(window.errorList->commands().fErrorEdit());
+    auto* editor = dynamic_cast<TfErrorEdit*>(page.commands().fErrorEdit());
     if (!editor)
         return false;
     editor->eSource->setPlainText(source);
     editor->lcbTypeErr->setCurrentIndex(1);
     editor->lcbSeverity->setCurrentIndex(2);
     QTest::mouseClick(editor->Button2, Qt::LeftButton);
-    return !window.errorList->commands().fErrorEdit();
+    return !page.commands().fErrorEdit();
 }
 } // namespace
 
@@ -50,9 +50,10 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
 
-    FakeWindowSystem windows;
-    Tdm dm;
-    TfScrivlet window(dm, windows);
+    TestSession session;
+    TfScrivlet& window = session.window();
+    ErrorListPage& page = window.errorList();
+    Tdm& dm = session.data();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 3;
@@ -66,17 +67,17 @@ int main(int argc, char* argv[])
     }
     bool done = false;
     if (mode == QLatin1String("--accept")) {
-        QTest::mouseClick(window.Button8, Qt::LeftButton);
-        done = acceptIn(window, args.value(2));
+        QTest::mouseClick(page.Button8, Qt::LeftButton);
+        done = acceptIn(page, args.value(2));
     } else if (mode == QLatin1String("--edit")) {
-        window.cxGrid1->selectRow(0);
+        page.cxGrid1->selectRow(0);
         list.first();
-        QTest::mouseClick(window.Button7, Qt::LeftButton);
-        done = acceptIn(window, args.value(2));
+        QTest::mouseClick(page.Button7, Qt::LeftButton);
+        done = acceptIn(page, args.value(2));
     } else if (mode == QLatin1String("--delete")) {
-        window.cxGrid1->selectRow(0);
+        page.cxGrid1->selectRow(0);
         list.first();
-        QTest::mouseClick(window.Button6, Qt::LeftButton);
+        QTest::mouseClick(page.Button6, Qt::LeftButton);
         done = true;
     }
     if (!done) {

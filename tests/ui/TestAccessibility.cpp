@@ -1,3 +1,4 @@
+#include "ErrorGrid.h"
 #include "ErrorListCommands.h"
 #include "ErrorListPage.h"
 #include "FakeWindowSystem.h"
@@ -8,8 +9,8 @@
 #include "ReportLayout.h"
 #include "ReportPreview.h"
 #include "Tdm.h"
+#include "TestSession.h"
 #include "TfErrorEdit.h"
-#include "TfScrivlet.h"
 #include "dialogs/StandardMessage.h"
 #include "dialogs/TfAbout.h"
 #include "dialogs/TfComment.h"
@@ -139,15 +140,16 @@ private:
     QObject* dialogControl(const QString& key) const;
 
     std::unique_ptr<QTemporaryDir> dataHome;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<FakeWindowSystem> windows;
-    std::unique_ptr<TfScrivlet> window;
-    std::unique_ptr<TfAbout> fAbout;
-    std::unique_ptr<TfSelectApplication> fSelectApplication;
-    std::unique_ptr<TfEditCnt> fEditCnt;
-    std::unique_ptr<TfEditTime> fEditTime;
-    std::unique_ptr<TfComment> fComment;
-    std::unique_ptr<TfDialog> fDialog;
+    Tdm* dm = nullptr;
+    FakeWindowSystem* windows = nullptr;
+    std::unique_ptr<TestSession> session;
+    TfScrivlet* window = nullptr;
+    TfAbout* fAbout = nullptr;
+    TfSelectApplication* fSelectApplication = nullptr;
+    TfEditCnt* fEditCnt = nullptr;
+    TfEditTime* fEditTime = nullptr;
+    TfComment* fComment = nullptr;
+    TfDialog* fDialog = nullptr;
 };
 
 void TestAccessibility::initTestCase()
@@ -159,34 +161,27 @@ void TestAccessibility::initTestCase()
 void TestAccessibility::init()
 {
     StandardMessage::setHandler([](const QString&, const QString&) {});
-    dm = std::make_unique<Tdm>();
-    windows = std::make_unique<FakeWindowSystem>();
     dataHome = std::make_unique<QTemporaryDir>();
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
-    window = std::make_unique<TfScrivlet>(*dm, *windows);
-    fAbout = std::make_unique<TfAbout>();
-    fSelectApplication = std::make_unique<TfSelectApplication>();
-    fEditCnt = std::make_unique<TfEditCnt>();
-    fEditTime = std::make_unique<TfEditTime>();
-    fComment = std::make_unique<TfComment>();
-    fDialog = std::make_unique<TfDialog>();
-    window->setForms(
-        {fAbout.get(), fSelectApplication.get(), fEditCnt.get(), fEditTime.get(), fComment.get(), fDialog.get()});
-    window->Timer1->stop();
+    session = std::make_unique<TestSession>();
+    window = &session->window();
+    dm = &session->data();
+    windows = static_cast<FakeWindowSystem*>(&session->windowSystem());
+    fAbout = session->forms().fAbout;
+    fSelectApplication = session->forms().fSelectApplication;
+    fEditCnt = session->forms().fEditCnt;
+    fEditTime = session->forms().fEditTime;
+    fComment = session->forms().fComment;
+    fDialog = session->forms().fDialog;
+    session->tickTimer().stop();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
 }
 
 void TestAccessibility::cleanup()
 {
-    window.reset();
-    fDialog.reset();
-    fComment.reset();
-    fEditTime.reset();
-    fEditCnt.reset();
-    fSelectApplication.reset();
-    fAbout.reset();
-    dm.reset();
+    session.reset();
+    window = nullptr;
     StandardMessage::setHandler({});
 }
 
@@ -197,18 +192,19 @@ QAccessibleInterface* TestAccessibility::mainWindowControl(const QString& key) c
     const QString kind = key.section(QLatin1Char(':'), 0, 0);
     const QString which = key.section(QLatin1Char(':'), 1);
     if (kind == QLatin1String("link")) {
-        for (NavBarLink* link : window->dxNavBar1->items()) {
+        for (NavBarLink* link : session->child<NavBar*>("dxNavBar1")->items()) {
             if (link && link->action()->objectName() == which)
                 return QAccessible::queryAccessibleInterface(link);
         }
         return nullptr;
     }
     if (kind == QLatin1String("tab")) {
-        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window->cxPageControl1->tabBar());
+        QAccessibleInterface* bar
+            = QAccessible::queryAccessibleInterface(session->child<QTabWidget*>("cxPageControl1")->tabBar());
         return bar ? bar->child(which.toInt()) : nullptr;
     }
     if (kind == QLatin1String("header")) {
-        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(window->cxGrid1);
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(window->errorList().cxGrid1);
         int column = which.toInt();
         for (int i = 0; grid && i < grid->childCount(); ++i) {
             if (grid->child(i)->role() == QAccessible::ColumnHeader && column-- == 0)
@@ -217,8 +213,8 @@ QAccessibleInterface* TestAccessibility::mainWindowControl(const QString& key) c
         return nullptr;
     }
     if (kind == QLatin1String("menu")) {
-        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(window->PopupMenu1);
-        const QList<QAction*> entries = window->PopupMenu1->actions();
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(session->child<QMenu*>("PopupMenu1"));
+        const QList<QAction*> entries = session->child<QMenu*>("PopupMenu1")->actions();
         for (qsizetype i = 0; menu && i < entries.size(); ++i) {
             if (entries.at(i)->objectName() == which)
                 return menu->child(static_cast<int>(i));
@@ -226,7 +222,7 @@ QAccessibleInterface* TestAccessibility::mainWindowControl(const QString& key) c
         return nullptr;
     }
     if (key.isEmpty())
-        return QAccessible::queryAccessibleInterface(window.get());
+        return QAccessible::queryAccessibleInterface(window);
     return QAccessible::queryAccessibleInterface(window->findChild<QWidget*>(key));
 }
 
@@ -275,9 +271,9 @@ void TestAccessibility::mainWindow()
     QFETCH(QString, name);
     QFETCH(QAccessible::Role, role);
     // From the other language, so a name that does not follow the switch shows.
-    window->Localize(1 - language);
-    window->Localize(language);
-    window->ActionManager1Update();
+    session->Localize(1 - language);
+    session->Localize(language);
+    session->ActionManager1Update();
     QAccessibleInterface* iface = mainWindowControl(control);
     QVERIFY(iface);
     QCOMPARE(iface->text(QAccessible::Name), name);
@@ -286,17 +282,18 @@ void TestAccessibility::mainWindow()
 
 void TestAccessibility::figuresCarryTheirValues()
 {
-    window->tracker().labels().lApplicationName = QStringLiteral("report.docx - Writer");
-    window->Localize(1);
+    session->tracker().labels().lApplicationName = QStringLiteral("report.docx - Writer");
+    session->Localize(1);
     // Read as a screen reader speaks a label: the caption it is labelled by, then its name, which is the figure.
     // What is read over the bus is checked by TestAtSpiDesktop; here, that every figure is made so.
-    const std::pair<QLabel*, QLabel*> figures[] = {{window->cApplicationName, window->lApplicationName},
-                                                   {window->cPlanVolume, window->lPlanEditCnt},
-                                                   {window->cPlanTime, window->lPlanTime},
-                                                   {window->cTime, window->lTime},
-                                                   {window->cCnt, window->lCnt},
-                                                   {window->cCost, window->lCost},
-                                                   {nullptr, window->lQuality}};
+    const std::pair<QLabel*, QLabel*> figures[]
+        = {{session->child<QLabel*>("cApplicationName"), session->child<QLabel*>("lApplicationName")},
+           {session->child<QLabel*>("cPlanVolume"), session->child<QLabel*>("lPlanEditCnt")},
+           {session->child<QLabel*>("cPlanTime"), session->child<QLabel*>("lPlanTime")},
+           {session->child<QLabel*>("cTime"), session->child<QLabel*>("lTime")},
+           {session->child<QLabel*>("cCnt"), session->child<QLabel*>("lCnt")},
+           {session->child<QLabel*>("cCost"), session->child<QLabel*>("lCost")},
+           {nullptr, session->child<QLabel*>("lQuality")}};
     for (const auto& [caption, figure] : figures) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(figure);
         QVERIFY(!figure->text().isEmpty());
@@ -309,18 +306,18 @@ void TestAccessibility::figuresCarryTheirValues()
             QCOMPARE(labels.first().first->object(), caption);
     }
     // The chart says what it counts over what, in the language in force.
-    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(window->Chart1);
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(session->child<QChartView*>("Chart1"));
     QCOMPARE(chart->text(QAccessible::Description), QStringLiteral("Keystrokes / Minutes"));
-    window->Localize(0);
+    session->Localize(0);
     QCOMPARE(chart->text(QAccessible::Description), QStringLiteral("Нажатия / Минуты"));
 }
 
 void TestAccessibility::linksFollowTheirActions()
 {
-    window->Localize(0);
-    JobState& state = window->tracker().state();
+    session->Localize(0);
+    JobState& state = session->tracker().state();
     const auto check = [this] {
-        for (NavBarLink* link : window->dxNavBar1->items()) {
+        for (NavBarLink* link : session->child<NavBar*>("dxNavBar1")->items()) {
             if (!link)
                 continue;
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(link);
@@ -329,28 +326,29 @@ void TestAccessibility::linksFollowTheirActions()
         }
     };
     state.docSelected = false;
-    window->ActionManager1Update();
-    QVERIFY(!window->aStart->isEnabled());
+    session->ActionManager1Update();
+    QVERIFY(!window->actions().aStart->isEnabled());
     check();
     state.docSelected = true;
     state.isRunning = false;
     state.isComplete = true;
-    window->ActionManager1Update();
-    QVERIFY(window->aStart->isEnabled());
+    session->ActionManager1Update();
+    QVERIFY(window->actions().aStart->isEnabled());
     check();
     // The start link reads "Continue work" once a job goes on.
     state.isContinue = true;
-    window->Localize(1);
+    session->Localize(1);
     check();
 }
 
 void TestAccessibility::gridNamedByItsBand()
 {
     // The band shows the document's title; the grid is read out under the same words.
-    window->tracker().labels().lApplicationName = QStringLiteral("report.docx - Writer");
-    Q_EMIT window->tracker().labelsChanged();
-    QCOMPARE(window->viewBand->text(), QStringLiteral("report.docx - Writer"));
-    QCOMPARE(nameOf(QAccessible::queryAccessibleInterface(window->cxGrid1)), QStringLiteral("report.docx - Writer"));
+    session->tracker().labels().lApplicationName = QStringLiteral("report.docx - Writer");
+    Q_EMIT session->tracker().labelsChanged();
+    QCOMPARE(window->errorList().viewBand->text(), QStringLiteral("report.docx - Writer"));
+    QCOMPARE(nameOf(QAccessible::queryAccessibleInterface(window->errorList().cxGrid1)),
+             QStringLiteral("report.docx - Writer"));
 }
 
 void TestAccessibility::errorEditor_data()
@@ -376,9 +374,9 @@ void TestAccessibility::errorEditor()
     QFETCH(int, language);
     QFETCH(QString, name);
     QFETCH(QAccessible::Role, role);
-    window->Localize(language);
-    window->errorList->Button8Click();
-    auto* editor = dynamic_cast<TfErrorEdit*>(window->errorList->commands().fErrorEdit());
+    session->Localize(language);
+    window->errorList().Button8Click();
+    auto* editor = dynamic_cast<TfErrorEdit*>(window->errorList().commands().fErrorEdit());
     QVERIFY(editor);
     QWidget* widget = control.isEmpty() ? editor : editor->findChild<QWidget*>(control);
     QVERIFY(widget);
@@ -398,21 +396,21 @@ void TestAccessibility::errorEditor()
 QObject* TestAccessibility::dialogControl(const QString& key) const
 {
     const QHash<QString, QObject*> controls = {
-        {QStringLiteral("fEditCnt"), fEditCnt.get()},
+        {QStringLiteral("fEditCnt"), fEditCnt},
         {QStringLiteral("fEditCnt.eCnt"), fEditCnt->eCnt},
         {QStringLiteral("fEditCnt.Button2"), fEditCnt->Button2},
         {QStringLiteral("fEditCnt.Button1"), fEditCnt->Button1},
-        {QStringLiteral("fEditTime"), fEditTime.get()},
+        {QStringLiteral("fEditTime"), fEditTime},
         {QStringLiteral("fEditTime.eTime"), fEditTime->eTime},
         {QStringLiteral("fEditTime.Button2"), fEditTime->Button2},
-        {QStringLiteral("fComment"), fComment.get()},
+        {QStringLiteral("fComment"), fComment},
         {QStringLiteral("fComment.Memo1"), fComment->Memo1},
         {QStringLiteral("fComment.Button2"), fComment->Button2},
-        {QStringLiteral("fSelectApplication"), fSelectApplication.get()},
+        {QStringLiteral("fSelectApplication"), fSelectApplication},
         {QStringLiteral("fSelectApplication.cxListBox1"), fSelectApplication->cxListBox1},
         {QStringLiteral("fSelectApplication.bSelect"), fSelectApplication->bSelect},
         {QStringLiteral("fSelectApplication.Button2"), fSelectApplication->Button2},
-        {QStringLiteral("fAbout"), fAbout.get()},
+        {QStringLiteral("fAbout"), fAbout},
         {QStringLiteral("fAbout.cxImage2"), fAbout->cxImage2},
         {QStringLiteral("fAbout.Label1"), fAbout->Label1},
         {QStringLiteral("fAbout.cxHyperLinkEdit1"), fAbout->cxHyperLinkEdit1},
@@ -469,8 +467,8 @@ void TestAccessibility::dialogs()
     QFETCH(int, language);
     QFETCH(QString, name);
     QFETCH(QAccessible::Role, role);
-    window->Localize(1 - language);
-    window->Localize(language);
+    session->Localize(1 - language);
+    session->Localize(language);
     // What the About box and the notice show is set when they open.
     fAbout->setLanguageSource([language] { return language; });
     fAbout->FormShow();
@@ -541,33 +539,30 @@ void TestAccessibility::nothingUnnamed()
 {
     QFETCH(QString, window);
     QFETCH(int, language);
-    this->window->Localize(language);
+    this->session->Localize(language);
     // The update pass that runs when the event loop goes idle shows the figures and the document's title.
-    this->window->ActionManager1Update();
+    this->session->ActionManager1Update();
     fAbout->setLanguageSource([language] { return language; });
     fDialog->setNotice(QStringLiteral("-"), 251);
     std::unique_ptr<ReportPreview> preview;
     QWidget* target = nullptr;
     if (window == QLatin1String("fScrivlet")) {
-        target = this->window.get();
+        target = this->window;
         // Both tabs are walked.
         const QStringList faults = unnamedControls(target);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-        this->window->cxPageControl1->setCurrentIndex(1);
+        this->session->child<QTabWidget*>("cxPageControl1")->setCurrentIndex(1);
     } else if (window == QLatin1String("fErrorEdit")) {
-        this->window->errorList->Button8Click();
-        target = dynamic_cast<TfErrorEdit*>(this->window->errorList->commands().fErrorEdit());
+        this->window->errorList().Button8Click();
+        target = dynamic_cast<TfErrorEdit*>(this->window->errorList().commands().fErrorEdit());
     } else if (window == QLatin1String("preview")) {
         preview = std::make_unique<ReportPreview>(ReportFixture::input(language, ReportFixture::threeErrors()));
         target = preview.get();
     } else {
         const QHash<QString, QWidget*> forms = {
-            {QStringLiteral("fEditCnt"), fEditCnt.get()},
-            {QStringLiteral("fEditTime"), fEditTime.get()},
-            {QStringLiteral("fComment"), fComment.get()},
-            {QStringLiteral("fSelectApplication"), fSelectApplication.get()},
-            {QStringLiteral("fAbout"), fAbout.get()},
-            {QStringLiteral("fDialog"), fDialog.get()},
+            {QStringLiteral("fEditCnt"), fEditCnt}, {QStringLiteral("fEditTime"), fEditTime},
+            {QStringLiteral("fComment"), fComment}, {QStringLiteral("fSelectApplication"), fSelectApplication},
+            {QStringLiteral("fAbout"), fAbout},     {QStringLiteral("fDialog"), fDialog},
         };
         target = forms.value(window);
     }
@@ -576,7 +571,7 @@ void TestAccessibility::nothingUnnamed()
     QVERIFY(QTest::qWaitForWindowExposed(target));
     const QStringList faults = unnamedControls(target);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-    if (target != this->window.get())
+    if (target != this->window)
         target->close();
 }
 

@@ -1,23 +1,24 @@
 // Alt+E in the document on the private desktop, through the real hook library: the main window comes to
 // the front with a new error editor holding the clipboard in its target box; a second capture fills the
 // edited box of the editor still open; neither counts a keystroke.
+#include "ErrorGrid.h"
 #include "ErrorListCommands.h"
 #include "ErrorListPage.h"
 #include "JobTracker.h"
 #include "MemTable.h"
 #include "Tdm.h"
+#include "TestSession.h"
 #include "TfErrorEdit.h"
-#include "TfScrivlet.h"
 #include "WindowSystem.h"
 #include "X11TestTools.h"
 #include "dialogs/StandardMessage.h"
 
 #include <QComboBox>
 #include <QEventLoop>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -29,19 +30,6 @@ using X11TestTools::run;
 namespace {
 const QString documentTitle = QStringLiteral("Translation under review - Capture test");
 constexpr int deadlineMs = 20000;
-
-// The main window with the document chooser answered: the test document is the one chosen.
-class CaptureWindow : public TfScrivlet
-{
-public:
-    using TfScrivlet::TfScrivlet;
-    bool chooseDocument(QString& title, quint64& window) override
-    {
-        title = documentTitle;
-        window = 0;
-        return true;
-    }
-};
 
 unsigned long activeWindow()
 {
@@ -70,9 +58,10 @@ private:
     QProcess* document = nullptr;
     unsigned long documentId = 0;
     QProcess* clipboardOwner = nullptr;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<WindowSystem> windows;
-    std::unique_ptr<CaptureWindow> window;
+    Tdm* dm = nullptr;
+    WindowSystem* windows = nullptr;
+    std::unique_ptr<TestSession> session;
+    TfScrivlet* window = nullptr;
     int messages = 0;
 };
 
@@ -87,19 +76,22 @@ void TestCaptureDesktop::initTestCase()
     documentId = document->readLine().trimmed().toULong();
     QVERIFY(documentId != 0);
 
-    dm = std::make_unique<Tdm>();
-    windows = WindowSystem::create();
-    window = std::make_unique<CaptureWindow>(*dm, *windows);
+    session = std::make_unique<TestSession>(Session::platformWindows());
+    session->chosenDocument = documentTitle;
+    window = &session->window();
+    dm = &session->data();
+    windows = &session->windowSystem();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    QVERIFY(QTest::qWaitForWindowExposed(window, deadlineMs));
 }
 
 void TestCaptureDesktop::cleanupTestCase()
 {
     StandardMessage::setHandler({});
     if (window)
-        window->tracker().aStopExecute();
-    window.reset();
+        session->tracker().aStopExecute();
+    session.reset();
+    window = nullptr;
     for (QProcess* process : {clipboardOwner, document}) {
         if (!process)
             continue;
@@ -138,12 +130,12 @@ void TestCaptureDesktop::documentInFront()
              0);
     QTRY_COMPARE_WITH_TIMEOUT(windows->foregroundTitle(), documentTitle, deadlineMs);
     // The guard judges by the last tick: the next one finds the document in front.
-    QTRY_VERIFY_WITH_TIMEOUT(window->tracker().documentInFront(), deadlineMs);
+    QTRY_VERIFY_WITH_TIMEOUT(session->tracker().documentInFront(), deadlineMs);
 }
 
 void TestCaptureDesktop::altEOpensEditorThenFillsIt()
 {
-    JobTracker& job = window->tracker();
+    JobTracker& job = session->tracker();
     job.aSelectDocumentExecute();
     job.aStartExecute();
     QCOMPARE(messages, 0);
@@ -154,13 +146,13 @@ void TestCaptureDesktop::altEOpensEditorThenFillsIt()
     documentInFront();
     QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+e")}), 0);
 
-    ErrorListCommands& commands = window->errorList->commands();
+    ErrorListCommands& commands = window->errorList().commands();
     QTRY_VERIFY_WITH_TIMEOUT(commands.fErrorEdit(), deadlineMs);
     auto* editor = dynamic_cast<TfErrorEdit*>(commands.fErrorEdit());
     QVERIFY(editor);
     QVERIFY(window->isVisible());
     QVERIFY(!window->isMinimized());
-    QCOMPARE(window->cxPageControl1->currentWidget(), window->cxTabSheet2);
+    QCOMPARE(session->child<QTabWidget*>("cxPageControl1")->currentWidget(), session->child<QWidget*>("cxTabSheet2"));
     QCOMPARE(editor->mode, 2);
     QCOMPARE(editor->eText->toPlainText(), QStringLiteral("Der übersetzte Satz"));
     QVERIFY(editor->eEditText->toPlainText().isEmpty());
@@ -188,10 +180,10 @@ void TestCaptureDesktop::altEOpensEditorThenFillsIt()
 
 void TestCaptureDesktop::shortcutActsInEditorWhileWindowInTray()
 {
-    JobTracker& job = window->tracker();
+    JobTracker& job = session->tracker();
     QVERIFY(job.state().isRunning);
-    window->Button8->click();
-    auto* editor = dynamic_cast<TfErrorEdit*>(window->errorList->commands().fErrorEdit());
+    window->errorList().Button8->click();
+    auto* editor = dynamic_cast<TfErrorEdit*>(window->errorList().commands().fErrorEdit());
     QVERIFY(editor);
     window->sendToTray();
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), deadlineMs);
@@ -201,7 +193,7 @@ void TestCaptureDesktop::shortcutActsInEditorWhileWindowInTray()
     QEventLoop idle;
     QTimer::singleShot(50, &idle, &QEventLoop::quit);
     idle.exec();
-    QVERIFY(window->aStop->isEnabled());
+    QVERIFY(window->actions().aStop->isEnabled());
     QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F7")}), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!job.state().isRunning, deadlineMs);
     editor->Button1->click();
@@ -212,15 +204,19 @@ void TestCaptureDesktop::acceptedErrorSurvivesRestart()
     QCOMPARE(dm->cdsErrors->recordCount(), 1);
     // Closing saves the job and the list; a new program restores both at its first showing.
     window->close();
-    window.reset();
-    dm = std::make_unique<Tdm>();
-    window = std::make_unique<CaptureWindow>(*dm, *windows);
+    session.reset();
+    window = nullptr;
+    session = std::make_unique<TestSession>(Session::platformWindows());
+    session->chosenDocument = documentTitle;
+    window = &session->window();
+    dm = &session->data();
+    windows = &session->windowSystem();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    QVERIFY(QTest::qWaitForWindowExposed(window, deadlineMs));
     QCOMPARE(dm->cdsErrors->recordCount(), 1);
     QCOMPARE(dm->cdsErrors->fieldValue(QStringLiteral("Text")).toString(), QStringLiteral("Der übersetzte Satz"));
     QCOMPARE(dm->cdsErrors->fieldValue(QStringLiteral("EditText")).toString(), QStringLiteral("Der korrigierte Satz"));
-    QCOMPARE(window->lApplicationName->text(), documentTitle);
+    QCOMPARE(session->child<QLabel*>("lApplicationName")->text(), documentTitle);
 }
 
 QTEST_MAIN(TestCaptureDesktop)

@@ -1,11 +1,13 @@
 // Every text of the language catalogue on the private desktop, for Russian (0), English (1) and a value
 // that applies no texts (2, the design texts stay): controls as they hold them, window captions as the
 // window system shows them, with nothing appended.
+#include "ErrorGrid.h"
 #include "ErrorListModel.h"
+#include "ErrorListPage.h"
 #include "JobTracker.h"
 #include "MemTable.h"
 #include "Tdm.h"
-#include "TfScrivlet.h"
+#include "TestSession.h"
 #include "WindowSystem.h"
 #include "X11TestTools.h"
 #include "dialogs/TfAbout.h"
@@ -59,15 +61,16 @@ private:
     QString shown(const QString& control);
 
     int builtFor = -1;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<WindowSystem> windows;
-    std::unique_ptr<TfScrivlet> window;
-    std::unique_ptr<TfAbout> fAbout;
-    std::unique_ptr<TfSelectApplication> fSelectApplication;
-    std::unique_ptr<TfEditCnt> fEditCnt;
-    std::unique_ptr<TfEditTime> fEditTime;
-    std::unique_ptr<TfComment> fComment;
-    std::unique_ptr<TfDialog> fDialog;
+    Tdm* dm = nullptr;
+    WindowSystem* windows = nullptr;
+    std::unique_ptr<TestSession> session;
+    TfScrivlet* window = nullptr;
+    TfAbout* fAbout = nullptr;
+    TfSelectApplication* fSelectApplication = nullptr;
+    TfEditCnt* fEditCnt = nullptr;
+    TfEditTime* fEditTime = nullptr;
+    TfComment* fComment = nullptr;
+    TfDialog* fDialog = nullptr;
 };
 
 void TestCatalogueDesktop::initTestCase()
@@ -75,7 +78,6 @@ void TestCatalogueDesktop::initTestCase()
     QVERIFY2(qEnvironmentVariableIsSet("SCRIVLET_TEST_DESKTOP"), "runs on the private desktop only");
     // As the program sets itself up.
     QCoreApplication::setApplicationName(QStringLiteral("Scrivlet"));
-    windows = WindowSystem::create();
 }
 
 void TestCatalogueDesktop::cleanupTestCase()
@@ -86,28 +88,22 @@ void TestCatalogueDesktop::cleanupTestCase()
 // A fresh program in a language: the value 2 must show the design texts, so nothing may have run before.
 void TestCatalogueDesktop::build(int language)
 {
-    fDialog.reset();
-    fComment.reset();
-    fEditTime.reset();
-    fEditCnt.reset();
-    fSelectApplication.reset();
-    fAbout.reset();
-    window.reset();
-    dm.reset();
+    session.reset();
+    window = nullptr;
     builtFor = language;
     if (language < 0)
         return;
-    dm = std::make_unique<Tdm>();
-    window = std::make_unique<TfScrivlet>(*dm, *windows);
-    window->Timer1->stop();
-    fAbout = std::make_unique<TfAbout>();
-    fSelectApplication = std::make_unique<TfSelectApplication>();
-    fEditCnt = std::make_unique<TfEditCnt>();
-    fEditTime = std::make_unique<TfEditTime>();
-    fComment = std::make_unique<TfComment>();
-    fDialog = std::make_unique<TfDialog>();
-    window->setForms(
-        {fAbout.get(), fSelectApplication.get(), fEditCnt.get(), fEditTime.get(), fComment.get(), fDialog.get()});
+    session = std::make_unique<TestSession>(Session::platformWindows());
+    window = &session->window();
+    dm = &session->data();
+    windows = &session->windowSystem();
+    fAbout = session->forms().fAbout;
+    fSelectApplication = session->forms().fSelectApplication;
+    fEditCnt = session->forms().fEditCnt;
+    fEditTime = session->forms().fEditTime;
+    fComment = session->forms().fComment;
+    fDialog = session->forms().fDialog;
+    session->tickTimer().stop();
     dm->createTables();
     // The first showing applies the language of settings.ini; a value that applies nothing must meet the
     // design texts, so that window is only created there.
@@ -116,15 +112,15 @@ void TestCatalogueDesktop::build(int language)
     else
         window->show();
     // Shown without waiting, so that the window system holds their captions.
-    for (QWidget* dialog : std::initializer_list<QWidget*>{fAbout.get(), fSelectApplication.get(), fEditCnt.get(),
-                                                           fEditTime.get(), fComment.get(), fDialog.get()})
+    for (QWidget* dialog :
+         std::initializer_list<QWidget*>{fAbout, fSelectApplication, fEditCnt, fEditTime, fComment, fDialog})
         dialog->show();
     // After the first showing, which restores the (empty) saved list.
     dm->cdsErrors->append();
     dm->cdsErrors->setFieldValue(QStringLiteral("TypeErr"), 1);
     dm->cdsErrors->setFieldValue(QStringLiteral("Severity"), 2);
     dm->cdsErrors->post();
-    window->Localize(language);
+    session->Localize(language);
 }
 
 QString TestCatalogueDesktop::shown(const QString& control)
@@ -138,15 +134,15 @@ QString TestCatalogueDesktop::shown(const QString& control)
     if (name.startsWith(QLatin1Char('a')) && part.isEmpty())
         return window->findChild<QAction*>(name)->text();
     if (name == QLatin1String("Chart1")) {
-        QChart* chart = window->Chart1->chart();
+        QChart* chart = session->child<QChartView*>("Chart1")->chart();
         if (part == QLatin1String("title"))
             return chart->title();
         return chart->axes(part == QLatin1String("leftAxis") ? Qt::Vertical : Qt::Horizontal).first()->titleText();
     }
     if (name.startsWith(QLatin1String("cxTabSheet")))
-        return window->cxPageControl1->tabText(name.endsWith(QLatin1Char('1')) ? 0 : 1);
+        return session->child<QTabWidget*>("cxPageControl1")->tabText(name.endsWith(QLatin1Char('1')) ? 0 : 1);
     if (name.startsWith(QLatin1String("cl"))) {
-        const QAbstractItemModel* model = window->cxGrid1->model();
+        const QAbstractItemModel* model = window->errorList().cxGrid1->model();
         const int column = name == QLatin1String("clSource") ? ErrorListModel::clSource
             : name == QLatin1String("clText")                ? ErrorListModel::clText
             : name == QLatin1String("clEditText")            ? ErrorListModel::clEditText
@@ -162,13 +158,13 @@ QString TestCatalogueDesktop::shown(const QString& control)
     if (name.startsWith(QLatin1String("Button")) || name.startsWith(QLatin1Char('c')))
         return name.startsWith(QLatin1String("Button")) ? window->findChild<QPushButton*>(name)->text()
                                                         : window->findChild<QLabel*>(name)->text();
-    QWidget* dialog = name == QLatin1String("fEditCnt") ? static_cast<QWidget*>(fEditCnt.get())
-        : name == QLatin1String("fEditTime")            ? fEditTime.get()
-        : name == QLatin1String("fAbout")               ? fAbout.get()
-        : name == QLatin1String("fDialog")              ? fDialog.get()
-        : name == QLatin1String("fComment")             ? fComment.get()
-        : name == QLatin1String("fSelectApplication")   ? static_cast<QWidget*>(fSelectApplication.get())
-                                                        : static_cast<QWidget*>(window.get());
+    QWidget* dialog = name == QLatin1String("fEditCnt") ? static_cast<QWidget*>(fEditCnt)
+        : name == QLatin1String("fEditTime")            ? fEditTime
+        : name == QLatin1String("fAbout")               ? fAbout
+        : name == QLatin1String("fDialog")              ? fDialog
+        : name == QLatin1String("fComment")             ? fComment
+        : name == QLatin1String("fSelectApplication")   ? static_cast<QWidget*>(fSelectApplication)
+                                                        : static_cast<QWidget*>(window);
     if (part.isEmpty())
         return shownCaption(dialog);
     if (part == QLatin1String("Label1"))
@@ -287,12 +283,12 @@ void TestCatalogueDesktop::qtOwnTextsFollowRussian()
 {
     build(1);
     const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
-    window->Localize(0);
+    session->Localize(0);
     QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != cancel);
-    window->Localize(2);
+    session->Localize(2);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
-    window->Localize(0);
-    window->Localize(1);
+    session->Localize(0);
+    session->Localize(1);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
 }
 

@@ -9,8 +9,8 @@
 #include "JobTracker.h"
 #include "MemTable.h"
 #include "Tdm.h"
+#include "TestSession.h"
 #include "TfErrorEdit.h"
-#include "TfScrivlet.h"
 
 #include "dialogs/StandardMessage.h"
 
@@ -94,13 +94,14 @@ private Q_SLOTS:
     void exportCarriesQualityScore();
 
 private:
-    TfErrorEdit* editor() const { return dynamic_cast<TfErrorEdit*>(window->errorList->commands().fErrorEdit()); }
+    TfErrorEdit* editor() const { return dynamic_cast<TfErrorEdit*>(window->errorList().commands().fErrorEdit()); }
     MemTable& errors() const { return *dm->cdsErrors; }
 
     std::unique_ptr<QTemporaryDir> dataHome;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<FakeWindowSystem> windows;
-    std::unique_ptr<TfScrivlet> window;
+    Tdm* dm = nullptr;
+    FakeWindowSystem* windows = nullptr;
+    std::unique_ptr<TestSession> session;
+    TfScrivlet* window = nullptr;
 };
 
 namespace {
@@ -140,13 +141,14 @@ void TestErrorList::init()
     // Every change of the list is saved at once: each test starts on a data folder of its own.
     dataHome = std::make_unique<QTemporaryDir>();
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
-    dm = std::make_unique<Tdm>();
-    windows = std::make_unique<FakeWindowSystem>();
-    window = std::make_unique<TfScrivlet>(*dm, *windows);
-    window->Timer1->stop();
+    session = std::make_unique<TestSession>();
+    window = &session->window();
+    dm = &session->data();
+    windows = static_cast<FakeWindowSystem*>(&session->windowSystem());
+    session->tickTimer().stop();
     window->show();
-    window->Localize(0);
-    window->cxPageControl1->setCurrentWidget(window->cxTabSheet2);
+    session->Localize(0);
+    session->child<QTabWidget*>("cxPageControl1")->setCurrentWidget(session->child<QWidget*>("cxTabSheet2"));
     QApplication::clipboard()->clear();
     // Exporting again to a file replaces it, unless a test answers otherwise; no question waits for a click.
     StandardMessage::setQuestionHandler([](const QString&, const QString&) { return true; });
@@ -155,15 +157,14 @@ void TestErrorList::init()
 void TestErrorList::cleanup()
 {
     StandardMessage::setQuestionHandler({});
-    window.reset();
-    windows.reset();
-    dm.reset();
+    session.reset();
+    window = nullptr;
     dataHome.reset();
 }
 
 void TestErrorList::editorLayoutAndTabOrder()
 {
-    window->Button8->click();
+    window->errorList().Button8->click();
     TfErrorEdit* edit = editor();
     QVERIFY(edit);
     QVERIFY(edit->isVisible());
@@ -197,8 +198,8 @@ void TestErrorList::editorLayoutAndTabOrder()
     QCOMPARE(edit->windowTitle(), QStringLiteral("Редактирование ошибки"));
     QCOMPARE(edit->mode, 2);
     // The program's shortcuts reach the editor while the main window is in the tray.
-    QVERIFY(edit->actions().contains(window->aStart));
-    QVERIFY(edit->actions().contains(window->aStop));
+    QVERIFY(edit->actions().contains(window->actions().aStart));
+    QVERIFY(edit->actions().contains(window->actions().aStop));
 }
 
 void TestErrorList::acceptWithoutTypeOrSeverityRefused_data()
@@ -214,7 +215,7 @@ void TestErrorList::acceptWithoutTypeOrSeverityRefused()
 {
     QFETCH(int, type);
     QFETCH(int, severity);
-    window->Button8->click();
+    window->errorList().Button8->click();
     TfErrorEdit* edit = editor();
     edit->eText->setPlainText(QStringLiteral("kept"));
     edit->lcbTypeErr->setCurrentIndex(type);
@@ -231,7 +232,7 @@ void TestErrorList::emptyTextsStoredAsNewLastRecord()
 {
     addError(errors(), QStringLiteral("first"), 1, 1, false);
     errors().setRecNo(0);
-    window->Button8->click();
+    window->errorList().Button8->click();
     TfErrorEdit* edit = editor();
     edit->lcbTypeErr->setCurrentIndex(6);
     edit->lcbSeverity->setCurrentIndex(3);
@@ -239,7 +240,7 @@ void TestErrorList::emptyTextsStoredAsNewLastRecord()
     QVERIFY(!editor());
     QCOMPARE(errors().recordCount(), 2);
     QCOMPARE(errors().recNo(), 1);
-    QCOMPARE(window->cxGrid1->currentIndex().row(), 1);
+    QCOMPARE(window->errorList().cxGrid1->currentIndex().row(), 1);
     for (const char* name : {"Source", "Text", "EditText", "Comment"}) {
         QVERIFY2(field(errors(), 1, name).isValid(), name);
         QVERIFY2(field(errors(), 1, name).toString().isEmpty(), name);
@@ -256,7 +257,7 @@ void TestErrorList::emptyTextsStoredAsNewLastRecord()
 void TestErrorList::repeatRoundTrip()
 {
     addError(errors(), QStringLiteral("recurs"), 3, 2, true);
-    window->Button7->click();
+    window->errorList().Button7->click();
     TfErrorEdit* edit = editor();
     QCOMPARE(edit->mode, 1);
     QVERIFY(edit->cRepeat->isChecked());
@@ -267,7 +268,7 @@ void TestErrorList::repeatRoundTrip()
     edit->Button2->click();
     QCOMPARE(errors().recordCount(), 1);
     QCOMPARE(field(errors(), 0, "Repeat"), QVariant(false));
-    window->Button7->click();
+    window->errorList().Button7->click();
     QVERIFY(!editor()->cRepeat->isChecked());
     editor()->cRepeat->setChecked(true);
     editor()->Button2->click();
@@ -294,7 +295,7 @@ void TestErrorList::pasteFromClipboard()
     QFETCH(QString, expectedText);
     QFETCH(QString, expectedEditText);
     QApplication::clipboard()->setText(QStringLiteral("clip"));
-    window->Button8->click();
+    window->errorList().Button8->click();
     TfErrorEdit* edit = editor();
     edit->eSource->setPlainText(QStringLiteral("source"));
     edit->eText->setPlainText(text);
@@ -309,7 +310,7 @@ void TestErrorList::pasteFromClipboard()
 void TestErrorList::doubleClickPastesInUpperBoxes()
 {
     QApplication::clipboard()->setText(QStringLiteral("clip"));
-    window->Button8->click();
+    window->errorList().Button8->click();
     TfErrorEdit* edit = editor();
     for (QPlainTextEdit* box : {edit->eSource, edit->eText, edit->eEditText, edit->eComment})
         QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
@@ -321,14 +322,14 @@ void TestErrorList::doubleClickPastesInUpperBoxes()
 
 void TestErrorList::closeBoxWritesNothing()
 {
-    window->Button8->click();
+    window->errorList().Button8->click();
     TfErrorEdit* edit = editor();
     edit->lcbTypeErr->setCurrentIndex(0);
     edit->lcbSeverity->setCurrentIndex(0);
     edit->close();
     QVERIFY(!editor());
     QCOMPARE(errors().recordCount(), 0);
-    window->Button8->click();
+    window->errorList().Button8->click();
     QVERIFY(editor());
     QVERIFY(editor() != edit);
     editor()->Button1->click();
@@ -338,14 +339,14 @@ void TestErrorList::closeBoxWritesNothing()
 
 void TestErrorList::languageSwitchLeavesOpenEditor()
 {
-    window->Button8->click();
+    window->errorList().Button8->click();
     TfErrorEdit* edit = editor();
-    window->Localize(1);
+    session->Localize(1);
     QCOMPARE(edit->windowTitle(), QStringLiteral("Редактирование ошибки"));
     QCOMPARE(edit->Label3->text(), QStringLiteral("Текст после редактирования"));
     QCOMPARE(edit->lcbTypeErr->itemText(0), QStringLiteral("Терминология"));
     edit->Button1->click();
-    window->Button8->click();
+    window->errorList().Button8->click();
     edit = editor();
     const QStringList english
         = {edit->windowTitle(),   edit->Label1->text(),  edit->Label2->text(),          edit->Label3->text(),
@@ -364,10 +365,10 @@ void TestErrorList::editStaysWithItsRecord()
     addError(errors(), QStringLiteral("one"), 1, 1, false);
     addError(errors(), QStringLiteral("two"), 2, 2, false);
     errors().setRecNo(0);
-    window->Button7->click();
+    window->errorList().Button7->click();
     editor()->eComment->setPlainText(QStringLiteral("changed"));
     // The reviewer moves to the other row while the editor is open.
-    window->cxGrid1->selectRow(1);
+    window->errorList().cxGrid1->selectRow(1);
     QCOMPARE(errors().recNo(), 1);
     editor()->Button2->click();
     QCOMPARE(field(errors(), 0, "Comment").toString(), QStringLiteral("changed"));
@@ -378,9 +379,9 @@ void TestErrorList::editStaysWithItsRecord()
 void TestErrorList::editedRecordGoneKeepsItsText()
 {
     addError(errors(), QStringLiteral("old document"), 1, 1, false);
-    window->Button7->click();
+    window->errorList().Button7->click();
     // Choosing another document empties the list under the open editor.
-    window->clearErrors();
+    session->clearErrors();
     addError(errors(), QStringLiteral("new document"), 2, 2, false);
     editor()->eComment->setPlainText(QStringLiteral("late"));
     editor()->Button2->click();
@@ -406,17 +407,17 @@ void TestErrorList::commandsIdleWhileEditorOpen()
 {
     QFETCH(QString, command);
     addError(errors(), QStringLiteral("one"), 1, 1, false);
-    window->Button8->click();
+    window->errorList().Button8->click();
     TfErrorEdit* edit = editor();
     edit->eText->setPlainText(QStringLiteral("pending"));
     if (command == QLatin1String("add"))
-        window->Button8->click();
+        window->errorList().Button8->click();
     else if (command == QLatin1String("edit"))
-        window->Button7->click();
+        window->errorList().Button7->click();
     else if (command == QLatin1String("delete"))
-        window->Button6->click();
+        window->errorList().Button6->click();
     else
-        QTest::mouseDClick(window->cxGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTest::mouseDClick(window->errorList().cxGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QCOMPARE(editor(), edit);
     QCOMPARE(edit->mode, 2);
     QCOMPARE(edit->eText->toPlainText(), QStringLiteral("pending"));
@@ -426,15 +427,15 @@ void TestErrorList::commandsIdleWhileEditorOpen()
 
 void TestErrorList::editAndDeleteIdleOnEmptyList()
 {
-    window->Button7->click();
+    window->errorList().Button7->click();
     QVERIFY(!editor());
-    QTest::mouseDClick(window->cxGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseDClick(window->errorList().cxGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QVERIFY(!editor());
-    window->Button6->click();
+    window->errorList().Button6->click();
     QCOMPARE(errors().recordCount(), 0);
     // On a filled list the double click anywhere is Edit.
     addError(errors(), QStringLiteral("one"), 1, 1, false);
-    QTest::mouseDClick(window->cxGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseDClick(window->errorList().cxGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QVERIFY(editor());
     QCOMPARE(editor()->mode, 1);
 }
@@ -444,13 +445,13 @@ void TestErrorList::deleteAsksNothing()
     addError(errors(), QStringLiteral("one"), 1, 1, false);
     addError(errors(), QStringLiteral("two"), 1, 1, false);
     addError(errors(), QStringLiteral("three"), 1, 1, false);
-    window->cxGrid1->selectRow(1);
+    window->errorList().cxGrid1->selectRow(1);
     const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
-    window->Button6->click();
+    window->errorList().Button6->click();
     QCOMPARE(errors().recordCount(), 2);
     QCOMPARE(field(errors(), 1, "Source").toString(), QStringLiteral("three"));
     QCOMPARE(errors().recNo(), 1);
-    QCOMPARE(window->cxGrid1->currentIndex().row(), 1);
+    QCOMPARE(window->errorList().cxGrid1->currentIndex().row(), 1);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(static_cast<int>(QApplication::topLevelWidgets().size()), windowsBefore);
 }
@@ -459,16 +460,16 @@ void TestErrorList::namesFollowLanguage()
 {
     addError(errors(), QStringLiteral("one"), 4, 2, true);
     const MemTable::Record before = errors().record(0);
-    const QAbstractItemModel* model = window->cxGrid1->model();
+    const QAbstractItemModel* model = window->errorList().cxGrid1->model();
     QCOMPARE(model->index(0, ErrorListModel::clErrType).data().toString(), QStringLiteral("Орфография и пунктуация"));
     QCOMPARE(model->index(0, ErrorListModel::clSeverity).data().toString(), QStringLiteral("Критичная"));
-    window->Button3->click();
+    session->child<QPushButton*>("Button3")->click();
     QCOMPARE(model->index(0, ErrorListModel::clErrType).data().toString(),
              QStringLiteral("Grammar, spelling, and punctuation"));
     QCOMPARE(model->index(0, ErrorListModel::clSeverity).data().toString(), QStringLiteral("Critical"));
     QCOMPARE(model->headerData(ErrorListModel::clComment, Qt::Horizontal).toString(),
              QStringLiteral("Reviewer's Comment"));
-    QCOMPARE(window->Button8->text(), QStringLiteral("Add"));
+    QCOMPARE(window->errorList().Button8->text(), QStringLiteral("Add"));
     QCOMPARE(errors().record(0), before);
     QCOMPARE(model->index(0, ErrorListModel::clRepeat).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
 }
@@ -478,19 +479,19 @@ void TestErrorList::markupShownAsPlainText()
     const QString markup = QStringLiteral("<b>bold</b><br><br><br>&amp;");
     addError(errors(), markup, 1, 1, false);
     addError(errors(), QStringLiteral("x"), 1, 1, false);
-    const QAbstractItemModel* model = window->cxGrid1->model();
+    const QAbstractItemModel* model = window->errorList().cxGrid1->model();
     QCOMPARE(model->index(0, 0).data().toString(), markup);
     // Line breaks in markup would make the row taller than a one-line row; shown as text, they do not.
-    window->cxGrid1->setColumnWidth(0, 600);
+    window->errorList().cxGrid1->setColumnWidth(0, 600);
     QStyleOptionViewItem option;
-    option.initFrom(window->cxGrid1);
+    option.initFrom(window->errorList().cxGrid1);
     option.features |= QStyleOptionViewItem::WrapText;
     option.rect = QRect(0, 0, 600, 20);
-    QAbstractItemDelegate* delegate = window->cxGrid1->itemDelegate();
+    QAbstractItemDelegate* delegate = window->errorList().cxGrid1->itemDelegate();
     const QSize plain = delegate->sizeHint(option, model->index(0, 0));
     const QSize oneLine = delegate->sizeHint(option, model->index(1, 0));
     QCOMPARE(plain.height(), oneLine.height());
-    QVERIFY(plain.width() >= window->cxGrid1->fontMetrics().horizontalAdvance(markup));
+    QVERIFY(plain.width() >= window->errorList().cxGrid1->fontMetrics().horizontalAdvance(markup));
 }
 
 void TestErrorList::longPassageRowGrows()
@@ -501,17 +502,17 @@ void TestErrorList::longPassageRowGrows()
         passage += QStringLiteral("word ");
     passage.truncate(2000);
     addError(errors(), passage, 1, 1, false);
-    QTRY_VERIFY(window->cxGrid1->rowHeight(1) > 10 * window->cxGrid1->rowHeight(0));
+    QTRY_VERIFY(window->errorList().cxGrid1->rowHeight(1) > 10 * window->errorList().cxGrid1->rowHeight(0));
     // The whole text fits: the row is as tall as the wrapped passage in its column.
-    const int column = window->cxGrid1->columnWidth(0);
-    const QRect needed
-        = window->cxGrid1->fontMetrics().boundingRect(QRect(0, 0, column - 8, 100000), Qt::TextWordWrap, passage);
-    QVERIFY(window->cxGrid1->rowHeight(1) >= needed.height());
+    const int column = window->errorList().cxGrid1->columnWidth(0);
+    const QRect needed = window->errorList().cxGrid1->fontMetrics().boundingRect(QRect(0, 0, column - 8, 100000),
+                                                                                 Qt::TextWordWrap, passage);
+    QVERIFY(window->errorList().cxGrid1->rowHeight(1) >= needed.height());
 }
 
 void TestErrorList::gridSettings()
 {
-    auto* grid = qobject_cast<ErrorGrid*>(window->cxGrid1);
+    auto* grid = qobject_cast<ErrorGrid*>(window->errorList().cxGrid1);
     QVERIFY(grid);
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -526,8 +527,9 @@ void TestErrorList::gridSettings()
     QVERIFY(qAbs(grid->columnWidth(ErrorListModel::clComment) - grid->columnWidth(0) * 132 / 180) <= 8);
     QVERIFY(qAbs(grid->columnWidth(ErrorListModel::clRepeat) - grid->columnWidth(0) * 61 / 180) <= 2);
     // The band shows the document label's text; the four commands are always enabled.
-    QCOMPARE(window->viewBand->text(), window->lApplicationName->text());
-    for (QPushButton* button : {window->Button8, window->Button7, window->Button6, window->Button9})
+    QCOMPARE(window->errorList().viewBand->text(), session->child<QLabel*>("lApplicationName")->text());
+    for (QPushButton* button : {window->errorList().Button8, window->errorList().Button7, window->errorList().Button6,
+                                window->errorList().Button9})
         QVERIFY(button->isEnabled());
 }
 
@@ -548,11 +550,11 @@ void TestErrorList::exportNames()
     QFETCH(QString, written);
     QTemporaryDir dir;
     addError(errors(), QStringLiteral("Исходник"), 2, 3, true);
-    window->Localize(1);
-    window->errorList->askExportName = [&] {
+    session->Localize(1);
+    window->errorList().askExportName = [&] {
         return dir.filePath(chosen);
     };
-    window->Button9->click();
+    window->errorList().Button9->click();
     QVERIFY(QFile::exists(dir.filePath(written)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(written));
     const QList<QStringList> cells = readCells(dir.filePath(written));
@@ -563,10 +565,10 @@ void TestErrorList::exportNames()
     QCOMPARE(cells.at(2).at(4), QStringLiteral("Major"));
 
     // Cancelling the dialog writes nothing.
-    window->errorList->askExportName = [] {
+    window->errorList().askExportName = [] {
         return QString();
     };
-    window->Button9->click();
+    window->errorList().Button9->click();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
@@ -589,15 +591,15 @@ void TestErrorList::chosenTwiceAsksBeforeReplacing()
         questions.append(text);
         return replace;
     });
-    window->Localize(1);
-    window->errorList->askExportName = [&] {
+    session->Localize(1);
+    window->errorList().askExportName = [&] {
         return dir.filePath(chosen);
     };
     addError(errors(), QStringLiteral("first"), 1, 1, false);
-    window->Button9->click();
+    window->errorList().Button9->click();
     QVERIFY(questions.isEmpty());
     addError(errors(), QStringLiteral("second"), 1, 1, false);
-    window->Button9->click();
+    window->errorList().Button9->click();
     const QString path = dir.filePath(QStringLiteral("Review.xls"));
     QCOMPARE(questions, QStringList(QStringLiteral("The file \"%1\" already exists. Replace it?").arg(path)));
     // One file, the one that was chosen; it holds the list of the export that was allowed to write it.
@@ -614,7 +616,7 @@ void TestErrorList::longCaptureKeptWhole()
     paragraph.truncate(3500);
     paragraph += QStringLiteral("конец.");
     QApplication::clipboard()->setText(paragraph);
-    window->Button8->click();
+    window->errorList().Button8->click();
     TfErrorEdit* edit = editor();
     edit->PasteFromClipboard();
     edit->lcbTypeErr->setCurrentIndex(0);
@@ -631,10 +633,10 @@ void TestErrorList::longCaptureKeptWhole()
     QVERIFY(ErrorsFile::load(*loaded.cdsErrors, saved));
     QCOMPARE(field(*loaded.cdsErrors, 0, "Text").toString(), paragraph);
 
-    window->errorList->askExportName = [&] {
+    window->errorList().askExportName = [&] {
         return dir.filePath(QStringLiteral("long"));
     };
-    window->Button9->click();
+    window->errorList().Button9->click();
     QCOMPARE(readCells(dir.filePath(QStringLiteral("long.xls"))).at(2).at(1), paragraph);
 }
 
@@ -642,13 +644,13 @@ void TestErrorList::exportLeavesEditorInputOut()
 {
     QTemporaryDir dir;
     addError(errors(), QStringLiteral("stored"), 1, 1, false);
-    window->Button8->click();
+    window->errorList().Button8->click();
     QVERIFY(editor());
     editor()->eSource->setPlainText(QStringLiteral("pending input"));
-    window->errorList->askExportName = [&] {
+    window->errorList().askExportName = [&] {
         return dir.filePath(QStringLiteral("open"));
     };
-    window->Button9->click();
+    window->errorList().Button9->click();
     const QList<QStringList> cells = readCells(dir.filePath(QStringLiteral("open.xls")));
     QCOMPARE(cells.size(), 3);
     QCOMPARE(cells.at(2).at(0), QStringLiteral("stored"));
@@ -679,11 +681,11 @@ void TestErrorList::failedExportShowsMessage()
     QStringList messages;
     StandardMessage::setHandler([&](const QString&, const QString& text) { messages.append(text); });
     auto restore = qScopeGuard([] { StandardMessage::setHandler({}); });
-    window->Localize(1);
-    window->errorList->askExportName = [&] {
+    session->Localize(1);
+    window->errorList().askExportName = [&] {
         return folder + QStringLiteral("/list");
     };
-    window->Button9->click();
+    window->errorList().Button9->click();
 
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(folder + QStringLiteral("/list.xls")), qPrintable(messages.first()));
@@ -721,12 +723,12 @@ void TestErrorList::exportCarriesQualityScore()
     addError(errors(), QStringLiteral("one"), 1, 4, false);
     addError(errors(), QStringLiteral("two"), 4, 3, true);
     addError(errors(), QStringLiteral("three"), 4, 2, false);
-    window->Localize(language);
-    window->tracker().state().planCnt = planCnt;
-    window->errorList->askExportName = [&] {
+    session->Localize(language);
+    session->tracker().state().planCnt = planCnt;
+    window->errorList().askExportName = [&] {
         return dir.filePath(QStringLiteral("scored"));
     };
-    window->Button9->click();
+    window->errorList().Button9->click();
 
     const QString path = dir.filePath(QStringLiteral("scored.xls"));
     QCOMPARE(readCells(path).size(), 2 + 3);
@@ -743,8 +745,8 @@ void TestErrorList::exportCarriesQualityScore()
                           QStringLiteral("2")}));
 
     // A page without a quality table writes the error sheet alone.
-    window->errorList->qualityTable = nullptr;
-    window->Button9->click();
+    window->errorList().qualityTable = nullptr;
+    window->errorList().Button9->click();
     QVERIFY(readSheet(path, 1).isEmpty());
     QCOMPARE(readCells(path).size(), 2 + 3);
 }

@@ -1,6 +1,7 @@
 // The job archive in the real main window on the private desktop: three documents chosen in a row keep the
 // first two jobs in the archive; the Jobs list exports them as CSV and opens the first again, with its error
 // list, as a stopped job whose report is made and exported; the job it replaced goes to the archive.
+#include "ErrorGrid.h"
 #include "ErrorListCommands.h"
 #include "ErrorListPage.h"
 #include "FakeWindowSystem.h"
@@ -10,8 +11,8 @@
 #include "ReportExport.h"
 #include "ReportPreview.h"
 #include "Tdm.h"
+#include "TestSession.h"
 #include "TfErrorEdit.h"
-#include "TfScrivlet.h"
 #include "dialogs/JobsDialog.h"
 #include "dialogs/StandardMessage.h"
 #include "dialogs/TfAbout.h"
@@ -35,20 +36,6 @@
 #include <memory>
 
 namespace {
-// The main window with the document chooser answered by the test.
-class JobsWindow : public TfScrivlet
-{
-public:
-    using TfScrivlet::TfScrivlet;
-    bool chooseDocument(QString& title, quint64& window) override
-    {
-        title = next;
-        window = 0;
-        return true;
-    }
-    QString next;
-};
-
 const QStringList titles = {QStringLiteral("Contract A.docx - Writer"), QStringLiteral("Договор Б.docx - Writer"),
                             QStringLiteral("契約 C/2.docx - Writer")};
 } // namespace
@@ -69,15 +56,16 @@ private:
 
     QTemporaryDir home;
     QStringList messages;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<FakeWindowSystem> windows;
-    std::unique_ptr<JobsWindow> window;
-    std::unique_ptr<TfAbout> fAbout;
-    std::unique_ptr<TfSelectApplication> fSelectApplication;
-    std::unique_ptr<TfEditCnt> fEditCnt;
-    std::unique_ptr<TfEditTime> fEditTime;
-    std::unique_ptr<TfComment> fComment;
-    std::unique_ptr<TfDialog> fDialog;
+    Tdm* dm = nullptr;
+    FakeWindowSystem* windows = nullptr;
+    std::unique_ptr<TestSession> session;
+    TfScrivlet* window = nullptr;
+    TfAbout* fAbout = nullptr;
+    TfSelectApplication* fSelectApplication = nullptr;
+    TfEditCnt* fEditCnt = nullptr;
+    TfEditTime* fEditTime = nullptr;
+    TfComment* fComment = nullptr;
+    TfDialog* fDialog = nullptr;
 };
 
 void TestJobsDesktop::initTestCase()
@@ -85,21 +73,20 @@ void TestJobsDesktop::initTestCase()
     QVERIFY2(qEnvironmentVariableIsSet("SCRIVLET_TEST_DESKTOP"), "runs on the private desktop only");
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     StandardMessage::setHandler([this](const QString&, const QString& text) { messages.append(text); });
-    dm = std::make_unique<Tdm>();
-    windows = std::make_unique<FakeWindowSystem>();
-    window = std::make_unique<JobsWindow>(*dm, *windows);
-    fAbout = std::make_unique<TfAbout>();
-    fSelectApplication = std::make_unique<TfSelectApplication>();
-    fEditCnt = std::make_unique<TfEditCnt>();
-    fEditTime = std::make_unique<TfEditTime>();
-    fComment = std::make_unique<TfComment>();
-    fDialog = std::make_unique<TfDialog>();
-    window->setForms(
-        {fAbout.get(), fSelectApplication.get(), fEditCnt.get(), fEditTime.get(), fComment.get(), fDialog.get()});
-    window->Timer1->stop();
+    session = std::make_unique<TestSession>();
+    window = &session->window();
+    dm = &session->data();
+    windows = static_cast<FakeWindowSystem*>(&session->windowSystem());
+    fAbout = session->forms().fAbout;
+    fSelectApplication = session->forms().fSelectApplication;
+    fEditCnt = session->forms().fEditCnt;
+    fEditTime = session->forms().fEditTime;
+    fComment = session->forms().fComment;
+    fDialog = session->forms().fDialog;
+    session->tickTimer().stop();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->Localize(1);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    session->Localize(1);
 }
 
 void TestJobsDesktop::cleanupTestCase()
@@ -107,26 +94,27 @@ void TestJobsDesktop::cleanupTestCase()
     StandardMessage::setHandler({});
     for (ReportPreview* preview : window->findChildren<ReportPreview*>())
         preview->close();
-    window.reset();
+    session.reset();
+    window = nullptr;
 }
 
 void TestJobsDesktop::addErrorThroughEditor(const QString& source)
 {
-    window->Button8->click();
-    auto* editor = dynamic_cast<TfErrorEdit*>(window->errorList->commands().fErrorEdit());
+    window->errorList().Button8->click();
+    auto* editor = dynamic_cast<TfErrorEdit*>(window->errorList().commands().fErrorEdit());
     QVERIFY(editor);
     editor->eSource->setPlainText(source);
     editor->lcbTypeErr->setCurrentIndex(1);
     editor->lcbSeverity->setCurrentIndex(3);
     editor->Button2->click();
-    QVERIFY(!window->errorList->commands().fErrorEdit());
+    QVERIFY(!window->errorList().commands().fErrorEdit());
 }
 
 void TestJobsDesktop::threeDocumentsThenTheFirstAgain()
 {
-    JobTracker& job = window->tracker();
+    JobTracker& job = session->tracker();
     for (int i = 0; i < titles.size(); ++i) {
-        window->next = titles.at(i);
+        session->chosenDocument = titles.at(i);
         job.aSelectDocumentExecute();
         QCOMPARE(job.labels().lApplicationName, titles.at(i));
         QCOMPARE(dm->cdsErrors->recordCount(), 0);
@@ -144,7 +132,7 @@ void TestJobsDesktop::threeDocumentsThenTheFirstAgain()
     // The Jobs list: the CSV for invoicing, then Open on the first document's job.
     const QString csvPath = home.path() + QStringLiteral("/jobs");
     bool acted = false;
-    connect(window.get(), &TfScrivlet::jobsDialogOpened, this, [&](JobsDialog* dialog) {
+    connect(session.get(), &Session::jobsDialogOpened, this, [&](JobsDialog* dialog) {
         QTimer::singleShot(0, dialog, [&, dialog] {
             acted = true;
             QCOMPARE(dialog->grid->rowCount(), 2);
@@ -161,7 +149,7 @@ void TestJobsDesktop::threeDocumentsThenTheFirstAgain()
                 dialog->reject();
         });
     });
-    window->aJobsExecute();
+    session->aJobsExecute();
     QVERIFY(acted);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
     QFile csv(csvPath + QStringLiteral(".csv"));
@@ -172,7 +160,7 @@ void TestJobsDesktop::threeDocumentsThenTheFirstAgain()
 
     // The first document's job is current again, stopped, with its list; the third one went to the archive.
     QCOMPARE(job.labels().lApplicationName, titles.at(0));
-    QCOMPARE(window->lApplicationName->text(), titles.at(0));
+    QCOMPARE(session->child<QLabel*>("lApplicationName")->text(), titles.at(0));
     QCOMPARE(job.state().cnt, 100);
     QVERIFY(job.state().isFinished && job.state().isComplete && !job.state().isRunning);
     QCOMPARE(dm->cdsErrors->recordCount(), 1);
@@ -188,13 +176,13 @@ void TestJobsDesktop::threeDocumentsThenTheFirstAgain()
     QCOMPARE(archivedTitles, expected);
 
     // Its report, made and exported.
-    window->ActionManager1Update();
-    QVERIFY(window->aReport->isEnabled());
-    QTimer::singleShot(0, fComment.get(), [this] {
+    session->ActionManager1Update();
+    QVERIFY(window->actions().aReport->isEnabled());
+    QTimer::singleShot(0, fComment, [this] {
         fComment->Memo1->setPlainText(QStringLiteral("Reopened"));
         fComment->Button2->click();
     });
-    window->aReportExecute();
+    session->aReportExecute();
     const QList<ReportPreview*> previews = window->findChildren<ReportPreview*>();
     QCOMPARE(previews.size(), 1);
     QStringList texts;
@@ -219,12 +207,12 @@ void TestJobsDesktop::jobThatCannotBeArchivedStays()
         QFile blocker(jobs);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
-    JobTracker& job = window->tracker();
+    JobTracker& job = session->tracker();
     const QString before = job.labels().lApplicationName;
     const int errors = dm->cdsErrors->recordCount();
     QVERIFY(errors > 0);
     messages.clear();
-    window->next = QStringLiteral("Another document");
+    session->chosenDocument = QStringLiteral("Another document");
     job.aSelectDocumentExecute();
     // Refused with a message: the job, its list and its figures stay as they were.
     QCOMPARE(messages.size(), 1);

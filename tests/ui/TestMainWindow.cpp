@@ -1,3 +1,4 @@
+#include "ErrorGrid.h"
 #include "ErrorListCommands.h"
 #include "ErrorListPage.h"
 #include "FakeClock.h"
@@ -9,7 +10,7 @@
 #include "NavBarLink.h"
 #include "ReportPreview.h"
 #include "Tdm.h"
-#include "TfScrivlet.h"
+#include "TestSession.h"
 #include "dialogs/StandardMessage.h"
 #include "dialogs/TfAbout.h"
 #include "dialogs/TfComment.h"
@@ -81,51 +82,46 @@ private:
 
     // Each window saves and loads its job in a data folder of its own, never in the user's.
     std::unique_ptr<QTemporaryDir> dataHome;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<FakeWindowSystem> windows;
-    std::unique_ptr<TfScrivlet> window;
-    std::unique_ptr<TfAbout> fAbout;
-    std::unique_ptr<TfSelectApplication> fSelectApplication;
-    std::unique_ptr<TfEditCnt> fEditCnt;
-    std::unique_ptr<TfEditTime> fEditTime;
-    std::unique_ptr<TfComment> fComment;
-    std::unique_ptr<TfDialog> fDialog;
+    Tdm* dm = nullptr;
+    FakeWindowSystem* windows = nullptr;
+    std::unique_ptr<TestSession> session;
+    TfScrivlet* window = nullptr;
+    TfAbout* fAbout = nullptr;
+    TfSelectApplication* fSelectApplication = nullptr;
+    TfEditCnt* fEditCnt = nullptr;
+    TfEditTime* fEditTime = nullptr;
+    TfComment* fComment = nullptr;
+    TfDialog* fDialog = nullptr;
 };
 
 void TestMainWindow::init()
 {
-    dm = std::make_unique<Tdm>();
-    windows = std::make_unique<FakeWindowSystem>();
     dataHome = std::make_unique<QTemporaryDir>();
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
-    window = std::make_unique<TfScrivlet>(*dm, *windows);
-    fAbout = std::make_unique<TfAbout>();
-    fSelectApplication = std::make_unique<TfSelectApplication>();
-    fEditCnt = std::make_unique<TfEditCnt>();
-    fEditTime = std::make_unique<TfEditTime>();
-    fComment = std::make_unique<TfComment>();
-    fDialog = std::make_unique<TfDialog>();
-    window->setForms(
-        {fAbout.get(), fSelectApplication.get(), fEditCnt.get(), fEditTime.get(), fComment.get(), fDialog.get()});
+    session = std::make_unique<TestSession>();
+    window = &session->window();
+    dm = &session->data();
+    windows = static_cast<FakeWindowSystem*>(&session->windowSystem());
+    fAbout = session->forms().fAbout;
+    fSelectApplication = session->forms().fSelectApplication;
+    fEditCnt = session->forms().fEditCnt;
+    fEditTime = session->forms().fEditTime;
+    fComment = session->forms().fComment;
+    fDialog = session->forms().fDialog;
     // The monitor and the job commands are the tracker's and are tested there; here only what reaches them counts.
-    window->Timer1->stop();
-    for (QAction* action : {window->aStart, window->aPause, window->aStop})
-        QObject::disconnect(action, &QAction::triggered, &window->tracker(), nullptr);
+    session->tickTimer().stop();
+    for (QAction* action : {window->actions().aStart, window->actions().aPause, window->actions().aStop})
+        QObject::disconnect(action, &QAction::triggered, &session->tracker(), nullptr);
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 void TestMainWindow::cleanup()
 {
     StandardMessage::setHandler({});
-    window.reset();
-    fDialog.reset();
-    fComment.reset();
-    fEditTime.reset();
-    fEditCnt.reset();
-    fSelectApplication.reset();
-    fAbout.reset();
+    session.reset();
+    window = nullptr;
 }
 
 void TestMainWindow::layout_data()
@@ -158,14 +154,21 @@ void TestMainWindow::layout()
 
 void TestMainWindow::commandBarFollowsActions()
 {
-    const QList<QAction*> expected = {window->aSelectDocument, window->aEnterSize,
-                                      window->aEnterTime,      nullptr,
-                                      window->aStart,          window->aPause,
-                                      window->aStop,           nullptr,
-                                      window->aReport,         window->aJobs,
-                                      nullptr,                 window->aAbout,
-                                      nullptr,                 window->aClose};
-    const QList<NavBarLink*>& items = window->dxNavBar1->items();
+    const QList<QAction*> expected = {window->actions().aSelectDocument,
+                                      window->actions().aEnterSize,
+                                      window->actions().aEnterTime,
+                                      nullptr,
+                                      window->actions().aStart,
+                                      window->actions().aPause,
+                                      window->actions().aStop,
+                                      nullptr,
+                                      window->actions().aReport,
+                                      window->actions().aJobs,
+                                      nullptr,
+                                      window->actions().aAbout,
+                                      nullptr,
+                                      window->actions().aClose};
+    const QList<NavBarLink*>& items = session->child<NavBar*>("dxNavBar1")->items();
     QCOMPARE(items.size(), expected.size());
     int lastTop = -1;
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -180,17 +183,17 @@ void TestMainWindow::commandBarFollowsActions()
 
     // A click on a link runs its action; a disabled link does nothing.
     NavBarLink* about = items.at(11);
-    QSignalSpy aboutRuns(window->aAbout, &QAction::triggered);
-    QTimer::singleShot(0, fAbout.get(), [this] { fAbout->done(ModalForm::mrCancel); });
+    QSignalSpy aboutRuns(window->actions().aAbout, &QAction::triggered);
+    QTimer::singleShot(0, fAbout, [this] { fAbout->done(ModalForm::mrCancel); });
     QTest::mouseClick(about, Qt::LeftButton);
     QCOMPARE(aboutRuns.count(), 1);
     NavBarLink* stop = items.at(6);
     QVERIFY(!stop->isEnabled());
-    QSignalSpy stopRuns(window->aStop, &QAction::triggered);
+    QSignalSpy stopRuns(window->actions().aStop, &QAction::triggered);
     QTest::mouseClick(stop, Qt::LeftButton);
     QCOMPARE(stopRuns.count(), 0);
 
-    window->Localize(1);
+    session->Localize(1);
     QCOMPARE(items.at(0)->text(), QStringLiteral("Select document..."));
 }
 
@@ -242,42 +245,43 @@ void TestMainWindow::captionsByLanguage()
     QFETCH(int, language);
     QFETCH(QStringList, texts);
     QFETCH(QString, focus);
-    window->Localize(0);
+    session->Localize(0);
     qobject_cast<QPushButton*>(child("Button8"))->setFocus();
-    window->Localize(language);
+    session->Localize(language);
 
-    QCOMPARE(window->tracker().state().language, language);
-    const QStringList actual = {window->aEnterTime->text(),
-                                window->cxPageControl1->tabText(0),
-                                qobject_cast<QLabel*>(child("cCost"))->text(),
-                                window->Chart1->chart()->title(),
-                                window->Chart1->chart()->axes(Qt::Horizontal).first()->titleText(),
-                                qobject_cast<QPushButton*>(child("Button9"))->text(),
-                                fEditCnt->windowTitle(),
-                                fComment->windowTitle(),
-                                fSelectApplication->bSelect->text()};
+    QCOMPARE(session->tracker().state().language, language);
+    const QStringList actual
+        = {window->actions().aEnterTime->text(),
+           session->child<QTabWidget*>("cxPageControl1")->tabText(0),
+           qobject_cast<QLabel*>(child("cCost"))->text(),
+           session->child<QChartView*>("Chart1")->chart()->title(),
+           session->child<QChartView*>("Chart1")->chart()->axes(Qt::Horizontal).first()->titleText(),
+           qobject_cast<QPushButton*>(child("Button9"))->text(),
+           fEditCnt->windowTitle(),
+           fComment->windowTitle(),
+           fSelectApplication->bSelect->text()};
     QCOMPARE(actual, texts);
     QCOMPARE(window->focusWidget()->objectName(), focus);
     // Never touched: the caption and the language buttons.
     QCOMPARE(window->windowTitle(), QStringLiteral("Scrivlet"));
-    QCOMPARE(window->Button3->text(), QStringLiteral("ENG"));
+    QCOMPARE(session->child<QPushButton*>("Button3")->text(), QStringLiteral("ENG"));
 }
 
 void TestMainWindow::startCaptionFollowsContinue()
 {
     const QImage stopImage = ImageLists::ImageList2(ImageLists::Stop).pixmap(16).toImage();
-    window->tracker().state().isContinue = true;
-    window->Localize(1);
-    QCOMPARE(window->aStart->text(), QStringLiteral("Continue work"));
-    QCOMPARE(window->N6->text(), QStringLiteral("Continue work"));
-    window->Localize(0);
-    QCOMPARE(window->N6->text(), QStringLiteral("Возобновить работу"));
-    window->tracker().state().isContinue = false;
-    window->Localize(0);
-    QCOMPARE(window->N6->text(), QStringLiteral("Старт"));
+    session->tracker().state().isContinue = true;
+    session->Localize(1);
+    QCOMPARE(window->actions().aStart->text(), QStringLiteral("Continue work"));
+    QCOMPARE(session->child<QAction*>("N6")->text(), QStringLiteral("Continue work"));
+    session->Localize(0);
+    QCOMPARE(session->child<QAction*>("N6")->text(), QStringLiteral("Возобновить работу"));
+    session->tracker().state().isContinue = false;
+    session->Localize(0);
+    QCOMPARE(session->child<QAction*>("N6")->text(), QStringLiteral("Старт"));
     // The tray entry keeps its own icon whatever the action shows.
-    QCOMPARE(window->N6->icon().pixmap(16).toImage(), stopImage);
-    QVERIFY(window->aStart->icon().pixmap(16).toImage() != stopImage);
+    QCOMPARE(session->child<QAction*>("N6")->icon().pixmap(16).toImage(), stopImage);
+    QVERIFY(window->actions().aStart->icon().pixmap(16).toImage() != stopImage);
 }
 
 void TestMainWindow::enableRulesApplied_data()
@@ -300,13 +304,15 @@ void TestMainWindow::enableRulesApplied()
     QFETCH(bool, running);
     QFETCH(bool, finished);
     QFETCH(QList<bool>, enabled);
-    JobState& state = window->tracker().state();
+    JobState& state = session->tracker().state();
     state.docSelected = docSelected;
     state.isRunning = running;
     state.isComplete = !running;
     state.isFinished = finished;
-    const QList<QAction*> actions = {window->aSelectDocument, window->aEnterSize, window->aEnterTime, window->aStart,
-                                     window->aPause,          window->aStop,      window->aReport};
+    const QList<QAction*> actions
+        = {window->actions().aSelectDocument, window->actions().aEnterSize, window->actions().aEnterTime,
+           window->actions().aStart,          window->actions().aPause,     window->actions().aStop,
+           window->actions().aReport};
     // The update pass runs by itself whenever the event loop goes idle.
     auto states = [&actions] {
         QList<bool> result;
@@ -316,13 +322,13 @@ void TestMainWindow::enableRulesApplied()
     };
     idlePass();
     QCOMPARE(states(), enabled);
-    QVERIFY(window->aAbout->isEnabled());
-    QVERIFY(window->aClose->isEnabled());
+    QVERIFY(window->actions().aAbout->isEnabled());
+    QVERIFY(window->actions().aClose->isEnabled());
     // The tray menu's entries follow too.
-    QCOMPARE(window->N6->isEnabled(), enabled.at(3));
+    QCOMPARE(session->child<QAction*>("N6")->isEnabled(), enabled.at(3));
     if (!docSelected) {
-        QCOMPARE(window->lApplicationName->text(), QStringLiteral("Документ не выбран"));
-        QCOMPARE(window->viewBand->text(), QStringLiteral("Документ не выбран"));
+        QCOMPARE(session->child<QLabel*>("lApplicationName")->text(), QStringLiteral("Документ не выбран"));
+        QCOMPARE(window->errorList().viewBand->text(), QStringLiteral("Документ не выбран"));
     }
 }
 
@@ -348,7 +354,7 @@ void TestMainWindow::shortcuts()
     QFETCH(bool, modal);
     QFETCH(int, runs);
     // Hold the enable rules still: a running job without a time limit enables all three.
-    JobState& state = window->tracker().state();
+    JobState& state = session->tracker().state();
     state.docSelected = true;
     state.isRunning = enabled;
     state.isComplete = !enabled;
@@ -366,26 +372,26 @@ void TestMainWindow::shortcuts()
 
     QSignalSpy triggered(target, &QAction::triggered);
     if (modal) {
-        QTimer::singleShot(0, fAbout.get(), [this, key] {
-            QTest::keyClick(fAbout.get(), Qt::Key(key), Qt::AltModifier);
+        QTimer::singleShot(0, fAbout, [this, key] {
+            QTest::keyClick(fAbout, Qt::Key(key), Qt::AltModifier);
             fAbout->done(ModalForm::mrCancel);
         });
         fAbout->exec();
     } else {
-        QTest::keyClick(window.get(), Qt::Key(key), Qt::AltModifier);
+        QTest::keyClick(window, Qt::Key(key), Qt::AltModifier);
     }
     QCOMPARE(triggered.count(), runs);
 }
 
 void TestMainWindow::documentLabelColour()
 {
-    JobState& state = window->tracker().state();
+    JobState& state = session->tracker().state();
     state.docActive = true;
-    window->tracker().UpdateInfo(true);
-    QCOMPARE(window->lApplicationName->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    session->tracker().UpdateInfo(true);
+    QCOMPARE(session->child<QLabel*>("lApplicationName")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     state.docActive = false;
-    window->tracker().UpdateInfo(true);
-    QCOMPARE(window->lApplicationName->palette().color(QPalette::WindowText),
+    session->tracker().UpdateInfo(true);
+    QCOMPARE(session->child<QLabel*>("lApplicationName")->palette().color(QPalette::WindowText),
              window->palette().color(QPalette::WindowText));
 }
 
@@ -403,12 +409,12 @@ void TestMainWindow::minimiseWithoutTrayHostStaysMinimised()
 
 void TestMainWindow::captureShowsErrorList()
 {
-    QCOMPARE(window->cxPageControl1->currentWidget(), window->cxTabSheet1);
-    window->captureError();
+    QCOMPARE(session->child<QTabWidget*>("cxPageControl1")->currentWidget(), session->child<QWidget*>("cxTabSheet1"));
+    session->captureError();
     // The main window and then the new editor in front of it.
     QCOMPARE(windows->restoreCalls, 2);
-    QCOMPARE(window->cxPageControl1->currentWidget(), window->cxTabSheet2);
-    QVERIFY(window->errorList->commands().fErrorEdit());
+    QCOMPARE(session->child<QTabWidget*>("cxPageControl1")->currentWidget(), session->child<QWidget*>("cxTabSheet2"));
+    QVERIFY(window->errorList().commands().fErrorEdit());
 }
 
 void TestMainWindow::qualityLineFollowsListSizeAndLanguage()
@@ -423,44 +429,53 @@ void TestMainWindow::qualityLineFollowsListSizeAndLanguage()
     };
     // Figures take the system's decimal point.
     const auto withPoint = [](const char16_t* text) {
-        return QString::fromUtf16(text).replace(QStringLiteral("{.}"), TfScrivlet::decimalPoint());
+        return QString::fromUtf16(text).replace(QStringLiteral("{.}"), Session::decimalPoint());
     };
-    JobState& job = window->tracker().state();
-    window->Localize(1);
-    QTRY_COMPARE(window->lQuality->text(), QStringLiteral("Quality: 0 points. Reviewed text size is not defined"));
-    QVERIFY(window->lQuality->isVisible());
-    QVERIFY(window->lQuality->geometry().bottom() < window->Chart1->geometry().top());
+    JobState& job = session->tracker().state();
+    session->Localize(1);
+    QTRY_COMPARE(session->child<QLabel*>("lQuality")->text(),
+                 QStringLiteral("Quality: 0 points. Reviewed text size is not defined"));
+    QVERIFY(session->child<QLabel*>("lQuality")->isVisible());
+    QVERIFY(session->child<QLabel*>("lQuality")->geometry().bottom()
+            < session->child<QChartView*>("Chart1")->geometry().top());
 
     // Major and minor: 6 points.
     add(3);
     add(4);
-    QTRY_COMPARE(window->lQuality->text(), QStringLiteral("Quality: 6 points. Reviewed text size is not defined"));
+    QTRY_COMPARE(session->child<QLabel*>("lQuality")->text(),
+                 QStringLiteral("Quality: 6 points. Reviewed text size is not defined"));
     job.planCnt = 4000;
-    window->tracker().UpdateInfo(true);
-    QCOMPARE(window->lQuality->text(), withPoint(u"Quality: 6 points, 1{.}5 per 1,000 characters, pass"));
-    window->Localize(0);
-    QCOMPARE(window->lQuality->text(), withPoint(u"Качество: 6 баллов, 1{.}5 на 1000 знаков, принято"));
+    session->tracker().UpdateInfo(true);
+    QCOMPARE(session->child<QLabel*>("lQuality")->text(),
+             withPoint(u"Quality: 6 points, 1{.}5 per 1,000 characters, pass"));
+    session->Localize(0);
+    QCOMPARE(session->child<QLabel*>("lQuality")->text(),
+             withPoint(u"Качество: 6 баллов, 1{.}5 на 1000 знаков, принято"));
 
     // An edit and a deletion are seen too: critical instead of major, then the minor one gone.
     errors.first();
     errors.edit();
     errors.setFieldValue(QStringLiteral("Severity"), 2);
     errors.post();
-    QTRY_COMPARE(window->lQuality->text(), withPoint(u"Качество: 26 баллов, 6{.}5 на 1000 знаков, не принято"));
+    QTRY_COMPARE(session->child<QLabel*>("lQuality")->text(),
+                 withPoint(u"Качество: 26 баллов, 6{.}5 на 1000 знаков, не принято"));
     errors.setRecNo(1);
     errors.deleteRecord();
-    QTRY_COMPARE(window->lQuality->text(), withPoint(u"Качество: 25 баллов, 6{.}25 на 1000 знаков, не принято"));
-    window->Localize(1);
-    QCOMPARE(window->lQuality->text(), withPoint(u"Quality: 25 points, 6{.}25 per 1,000 characters, fail"));
+    QTRY_COMPARE(session->child<QLabel*>("lQuality")->text(),
+                 withPoint(u"Качество: 25 баллов, 6{.}25 на 1000 знаков, не принято"));
+    session->Localize(1);
+    QCOMPARE(session->child<QLabel*>("lQuality")->text(),
+             withPoint(u"Quality: 25 points, 6{.}25 per 1,000 characters, fail"));
     dm->clearErrors();
-    QTRY_COMPARE(window->lQuality->text(), QStringLiteral("Quality: 0 points, 0 per 1,000 characters, pass"));
+    QTRY_COMPARE(session->child<QLabel*>("lQuality")->text(),
+                 QStringLiteral("Quality: 0 points, 0 per 1,000 characters, pass"));
 }
 
 void TestMainWindow::ticksGoOnWhileNoticeOpen()
 {
     // A running job with a 20-minute limit, one second before the warning.
     FakeClock clock;
-    JobState& job = window->tracker().state();
+    JobState& job = session->tracker().state();
     job.docSelected = true;
     job.planTime = 20 * 60 / 86400.0;
     job.isRunning = true;
@@ -505,10 +520,10 @@ void TestMainWindow::ticksGoOnWhileNoticeOpen()
         }
     });
     reviewer.start();
-    window->Timer1->setInterval(50);
-    window->Timer1->start();
+    session->tickTimer().setInterval(50);
+    session->tickTimer().start();
     QTRY_COMPARE_WITH_TIMEOUT(step, int(Done), 15000);
-    window->Timer1->stop();
+    session->tickTimer().stop();
     QCOMPARE(timeUpWidth, 250);
     QVERIFY(job.isFinished);
     QVERIFY(job.is15Min);
@@ -517,8 +532,8 @@ void TestMainWindow::ticksGoOnWhileNoticeOpen()
 void TestMainWindow::noticeAlreadyOpenTakesText()
 {
     fDialog->show();
-    window->setNotice(QStringLiteral("Time is up!"), 250);
-    QVERIFY(!window->execNotice());
+    session->setNotice(QStringLiteral("Time is up!"), 250);
+    QVERIFY(!session->execNotice());
     QCOMPARE(fDialog->Label1->text(), QStringLiteral("Time is up!"));
     QCOMPARE(fDialog->width(), 250);
     fDialog->hide();
@@ -528,8 +543,8 @@ void TestMainWindow::hooksUnavailableIsReported()
 {
     QStringList shown;
     StandardMessage::setHandler([&shown](const QString&, const QString& text) { shown.append(text); });
-    window->tracker().state().language = 1;
-    window->reportHooksUnavailable();
+    session->tracker().state().language = 1;
+    session->reportHooksUnavailable();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown.first().contains(QStringLiteral("ScrivletHook")));
 }
@@ -546,15 +561,15 @@ void TestMainWindow::failedSaveShownUntilASaveSucceeds()
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
-    window->Localize(1);
-    window->saveState();
+    session->Localize(1);
+    session->saveState();
     QTRY_VERIFY(line->isVisible());
     QVERIFY2(line->text().startsWith(QStringLiteral("The job could not be saved")), qPrintable(line->text()));
-    window->Localize(0);
+    session->Localize(0);
     QVERIFY2(line->text().startsWith(QStringLiteral("Работа не сохранена")), qPrintable(line->text()));
     // The next save that succeeds takes the line away.
     QVERIFY(QFile::remove(folder));
-    window->saveState();
+    session->saveState();
     QTRY_VERIFY(!line->isVisible());
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/state.dat")));
 }
@@ -569,31 +584,31 @@ void TestMainWindow::reportCommand()
     errors.setFieldValue(QStringLiteral("Severity"), 4);
     errors.setFieldValue(QStringLiteral("Repeat"), true);
     errors.post();
-    window->Localize(1);
+    session->Localize(1);
     auto previews = [this] {
         return window->findChildren<ReportPreview*>();
     };
 
     // Cancelling the comment dialog changes nothing.
-    QTimer::singleShot(0, fComment.get(), [this] {
+    QTimer::singleShot(0, fComment, [this] {
         fComment->Memo1->setPlainText(QStringLiteral("not taken"));
         fComment->done(ModalForm::mrCancel);
     });
-    window->aReportExecute();
+    session->aReportExecute();
     QVERIFY(previews().isEmpty());
-    QVERIFY(window->tracker().state().comment.isEmpty());
+    QVERIFY(session->tracker().state().comment.isEmpty());
     QVERIFY(!errors.fieldValue(QStringLiteral("TypeErrStr")).isValid());
 
-    QTimer::singleShot(0, fComment.get(), [this] {
+    QTimer::singleShot(0, fComment, [this] {
         fComment->Memo1->setPlainText(QStringLiteral("Well done"));
         fComment->Button2->click();
     });
-    window->aReportExecute();
+    session->aReportExecute();
     QCOMPARE(previews().size(), 1);
     ReportPreview* preview = previews().constFirst();
     QVERIFY(preview->isVisible());
     QVERIFY(!preview->isModal());
-    QCOMPARE(window->tracker().state().comment, QStringLiteral("Well done"));
+    QCOMPARE(session->tracker().state().comment, QStringLiteral("Well done"));
     QCOMPARE(errors.fieldValue(QStringLiteral("TypeErrStr")).toString(), QStringLiteral("Style"));
     QCOMPARE(errors.fieldValue(QStringLiteral("SeverityStr")).toString(), QStringLiteral("Minor"));
     QCOMPARE(errors.fieldValue(QStringLiteral("RepeatStr")).toString(), QStringLiteral("Yes"));
@@ -610,12 +625,12 @@ void TestMainWindow::reportCommand()
     QCOMPARE(preview->snapshot().quality->points.last(), qint64(1));
 
     // A second report offers the first comment; the open preview keeps its snapshot.
-    QTimer::singleShot(0, fComment.get(), [this] {
+    QTimer::singleShot(0, fComment, [this] {
         QCOMPARE(fComment->Memo1->toPlainText(), QStringLiteral("Well done"));
         fComment->Button2->click();
     });
     errors.emptyDataSet();
-    window->aReportExecute();
+    session->aReportExecute();
     QCOMPARE(previews().size(), 2);
     QStringList firstTexts;
     for (const PlacedItem& item : preview->document().pages.constFirst().items)

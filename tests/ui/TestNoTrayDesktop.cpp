@@ -2,7 +2,7 @@
 // nothing can bring back.
 #include "JobTracker.h"
 #include "Tdm.h"
-#include "TfScrivlet.h"
+#include "TestSession.h"
 #include "WindowSystem.h"
 #include "X11TestTools.h"
 
@@ -37,30 +37,33 @@ private Q_SLOTS:
 private:
     // Each window saves and loads its job in a data folder of its own, never in the user's.
     std::unique_ptr<QTemporaryDir> dataHome;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<WindowSystem> windows;
-    std::unique_ptr<TfScrivlet> window;
+    Tdm* dm = nullptr;
+    WindowSystem* windows = nullptr;
+    std::unique_ptr<TestSession> session;
+    TfScrivlet* window = nullptr;
 };
 
 void TestNoTrayDesktop::init()
 {
     QVERIFY2(qEnvironmentVariableIsSet("SCRIVLET_TEST_DESKTOP"), "runs on the private desktop only");
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
-    dm = std::make_unique<Tdm>();
-    windows = WindowSystem::create();
     dataHome = std::make_unique<QTemporaryDir>();
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
-    window = std::make_unique<TfScrivlet>(*dm, *windows);
+    session = std::make_unique<TestSession>(Session::platformWindows());
+    window = &session->window();
+    dm = &session->data();
+    windows = &session->windowSystem();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get(), 20000));
+    QVERIFY(QTest::qWaitForWindowExposed(window, 20000));
     QTRY_VERIFY_WITH_TIMEOUT(listed(window->winId()), 20000);
 }
 
 void TestNoTrayDesktop::cleanup()
 {
     if (window)
-        window->tracker().aStopExecute();
-    window.reset();
+        session->tracker().aStopExecute();
+    session.reset();
+    window = nullptr;
 }
 
 void TestNoTrayDesktop::minimiseStaysOnTheTaskbar()
@@ -75,9 +78,9 @@ void TestNoTrayDesktop::minimiseStaysOnTheTaskbar()
 
 void TestNoTrayDesktop::startMinimisesInsteadOfHiding()
 {
-    JobState& state = window->tracker().state();
+    JobState& state = session->tracker().state();
     state.docSelected = true;
-    window->tracker().aStartExecute();
+    session->tracker().aStartExecute();
     QVERIFY(state.isRunning);
     QTRY_VERIFY_WITH_TIMEOUT(window->isMinimized(), 20000);
     QVERIFY(listed(window->winId()));

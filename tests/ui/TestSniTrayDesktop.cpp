@@ -3,7 +3,7 @@
 // trigger, which brings the window back as the double click does on an embedding tray.
 #include "JobTracker.h"
 #include "Tdm.h"
-#include "TfScrivlet.h"
+#include "TestSession.h"
 #include "TrayHost.h"
 #include "WindowSystem.h"
 #include "X11TestTools.h"
@@ -55,9 +55,10 @@ private Q_SLOTS:
 private:
     bool ownsActiveWindow();
 
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<WindowSystem> windows;
-    std::unique_ptr<TfScrivlet> window;
+    Tdm* dm = nullptr;
+    WindowSystem* windows = nullptr;
+    std::unique_ptr<TestSession> session;
+    TfScrivlet* window = nullptr;
 };
 
 void TestSniTrayDesktop::initTestCase()
@@ -65,18 +66,20 @@ void TestSniTrayDesktop::initTestCase()
     QVERIFY2(qEnvironmentVariableIsSet("SCRIVLET_TEST_DESKTOP"), "runs on the private desktop only");
     // The host first, as at a login: Qt chooses the form of its tray icon when the icon is made.
     QTRY_VERIFY_WITH_TIMEOUT(TrayHost::isStatusNotifier(), deadlineMs);
-    dm = std::make_unique<Tdm>();
-    windows = WindowSystem::create();
-    window = std::make_unique<TfScrivlet>(*dm, *windows);
+    session = std::make_unique<TestSession>(Session::platformWindows());
+    window = &session->window();
+    dm = &session->data();
+    windows = &session->windowSystem();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get(), deadlineMs));
+    QVERIFY(QTest::qWaitForWindowExposed(window, deadlineMs));
 }
 
 void TestSniTrayDesktop::cleanupTestCase()
 {
     if (window)
-        window->tracker().aStopExecute();
-    window.reset();
+        session->tracker().aStopExecute();
+    session.reset();
+    window = nullptr;
 }
 
 bool TestSniTrayDesktop::ownsActiveWindow()
@@ -90,25 +93,25 @@ void TestSniTrayDesktop::itemRegisteredWithHost()
 {
     QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
     QTRY_VERIFY_WITH_TIMEOUT(!registeredItems().isEmpty(), deadlineMs);
-    QVERIFY(window->TrayIcon1->isVisible());
+    QVERIFY(window->trayIcon().isVisible());
 }
 
 void TestSniTrayDesktop::startSendsToTrayAndActivationBringsBack()
 {
-    JobState& state = window->tracker().state();
+    JobState& state = session->tracker().state();
     state.docSelected = true;
     state.isRunning = false;
     state.isPaused = false;
     state.isComplete = true;
     idlePass();
-    QVERIFY(window->aStart->isEnabled());
-    window->aStart->trigger();
+    QVERIFY(window->actions().aStart->isEnabled());
+    window->actions().aStart->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), deadlineMs);
     QVERIFY(state.isRunning);
-    QVERIFY(window->TrayIcon1->isVisible());
+    QVERIFY(window->trayIcon().isVisible());
 
     // A click on the item in the panel: the host calls the item's Activate, its one way of activating it.
-    QSignalSpy activated(window->TrayIcon1, &QSystemTrayIcon::activated);
+    QSignalSpy activated((&window->trayIcon()), &QSystemTrayIcon::activated);
     QTRY_VERIFY_WITH_TIMEOUT(!registeredItems().isEmpty(), deadlineMs);
     QTest::qWait(500);
     QCOMPARE(X11TestTools::run(QStringLiteral("xdotool"),

@@ -2,7 +2,7 @@
 // double click bringing the window back, and Alt+F5 acting only while a window of the program has the focus.
 #include "JobTracker.h"
 #include "Tdm.h"
-#include "TfScrivlet.h"
+#include "TestSession.h"
 #include "WindowSystem.h"
 #include "X11TestTools.h"
 
@@ -142,28 +142,31 @@ private:
 
     // Each window saves and loads its job in a data folder of its own, never in the user's.
     std::unique_ptr<QTemporaryDir> dataHome;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<WindowSystem> windows;
-    std::unique_ptr<TfScrivlet> window;
+    Tdm* dm = nullptr;
+    WindowSystem* windows = nullptr;
+    std::unique_ptr<TestSession> session;
+    TfScrivlet* window = nullptr;
 };
 
 void TestTrayDesktop::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("SCRIVLET_TEST_DESKTOP"), "runs on the private desktop only");
-    dm = std::make_unique<Tdm>();
-    windows = WindowSystem::create();
     dataHome = std::make_unique<QTemporaryDir>();
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
-    window = std::make_unique<TfScrivlet>(*dm, *windows);
+    session = std::make_unique<TestSession>(Session::platformWindows());
+    window = &session->window();
+    dm = &session->data();
+    windows = &session->windowSystem();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get(), 20000));
+    QVERIFY(QTest::qWaitForWindowExposed(window, 20000));
 }
 
 void TestTrayDesktop::cleanupTestCase()
 {
     if (window)
-        window->tracker().aStopExecute();
-    window.reset();
+        session->tracker().aStopExecute();
+    session.reset();
+    window = nullptr;
 }
 
 bool TestTrayDesktop::ownsActiveWindow()
@@ -176,22 +179,22 @@ bool TestTrayDesktop::ownsActiveWindow()
 void TestTrayDesktop::trayIconPresentAtStart()
 {
     QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 20000);
-    QVERIFY(window->TrayIcon1->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!window->TrayIcon1->geometry().isEmpty(), 20000);
-    QCOMPARE(window->TrayIcon1->toolTip(), window->tracker().trayHint());
+    QVERIFY(window->trayIcon().isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->trayIcon().geometry().isEmpty(), 20000);
+    QCOMPARE(window->trayIcon().toolTip(), session->tracker().trayHint());
 
     // What sits at the icon's place on the screen is our window, embedded by the tray host.
     XConnection x;
     QVERIFY(x.display);
-    QTRY_VERIFY_WITH_TIMEOUT(sameClient(x.windowAt(window->TrayIcon1->geometry().center()), window->winId()), 20000);
-    const Window icon = x.windowAt(window->TrayIcon1->geometry().center());
+    QTRY_VERIFY_WITH_TIMEOUT(sameClient(x.windowAt(window->trayIcon().geometry().center()), window->winId()), 20000);
+    const Window icon = x.windowAt(window->trayIcon().geometry().center());
     QVERIFY(x.hasProperty(icon, "_XEMBED_INFO"));
     QVERIFY(!x.windowList("_NET_CLIENT_LIST").contains(icon));
 }
 
 void TestTrayDesktop::minimiseGoesToTrayAndClickBringsBack()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!window->TrayIcon1->geometry().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->trayIcon().geometry().isEmpty(), 20000);
     XConnection x;
     QTRY_VERIFY_WITH_TIMEOUT(x.windowList("_NET_CLIENT_LIST").contains(window->winId()), 20000);
 
@@ -199,11 +202,11 @@ void TestTrayDesktop::minimiseGoesToTrayAndClickBringsBack()
     // Hidden, and no taskbar entry: the window manager no longer lists it.
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!x.windowList("_NET_CLIENT_LIST").contains(window->winId()), 20000);
-    QVERIFY(window->TrayIcon1->isVisible());
-    QVERIFY(!window->TrayIcon1->geometry().isEmpty());
+    QVERIFY(window->trayIcon().isVisible());
+    QVERIFY(!window->trayIcon().geometry().isEmpty());
 
     // A double click on the icon brings the window back in front, in its normal state.
-    const QPoint centre = window->TrayIcon1->geometry().center();
+    const QPoint centre = window->trayIcon().geometry().center();
     xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
              QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
              QStringLiteral("80"), QStringLiteral("1")});
@@ -215,13 +218,13 @@ void TestTrayDesktop::minimiseGoesToTrayAndClickBringsBack()
 
 void TestTrayDesktop::makeReady()
 {
-    JobState& state = window->tracker().state();
+    JobState& state = session->tracker().state();
     state.docSelected = true;
     state.isRunning = false;
     state.isPaused = false;
     state.isComplete = true;
     idlePass();
-    QVERIFY(window->aStart->isEnabled());
+    QVERIFY(window->actions().aStart->isEnabled());
 }
 
 void TestTrayDesktop::altF5StartsAReadyJob()
@@ -231,16 +234,16 @@ void TestTrayDesktop::altF5StartsAReadyJob()
     QTRY_VERIFY_WITH_TIMEOUT(ownsActiveWindow(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 20000);
 
-    QSignalSpy started(window->aStart, &QAction::triggered);
+    QSignalSpy started(window->actions().aStart, &QAction::triggered);
     xdotool({QStringLiteral("key"), QStringLiteral("alt+F5")});
     QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 20000);
     // The real hook library beside the test: the job runs and the window went to the tray.
-    QTRY_VERIFY_WITH_TIMEOUT(window->tracker().state().isRunning, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(session->tracker().state().isRunning, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
 
     idlePass();
-    window->aStop->trigger();
-    QVERIFY(!window->tracker().state().isRunning);
+    window->actions().aStop->trigger();
+    QVERIFY(!session->tracker().state().isRunning);
 }
 
 void TestTrayDesktop::altF5InAnotherProgramDoesNothing()
@@ -259,7 +262,7 @@ void TestTrayDesktop::altF5InAnotherProgramDoesNothing()
         QTRY_VERIFY_WITH_TIMEOUT(x.windowList("_NET_ACTIVE_WINDOW").value(0) == otherId, 20000);
     }
 
-    QSignalSpy started(window->aStart, &QAction::triggered);
+    QSignalSpy started(window->actions().aStart, &QAction::triggered);
     xdotool({QStringLiteral("key"), QStringLiteral("alt+F5")});
     // A key typed after it arrives at the other program, so Alt+F5 has been delivered before it.
     xdotool({QStringLiteral("type"), QStringLiteral("x")});
@@ -268,7 +271,7 @@ void TestTrayDesktop::altF5InAnotherProgramDoesNothing()
     QVERIFY(QString::fromUtf8(other.readAll()).contains(QStringLiteral("typed 1")));
     QTest::qWait(300);
     QCOMPARE(started.count(), 0);
-    QVERIFY(!window->tracker().state().isRunning);
+    QVERIFY(!session->tracker().state().isRunning);
 }
 
 QTEST_MAIN(TestTrayDesktop)

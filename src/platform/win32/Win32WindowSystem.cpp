@@ -86,8 +86,3 @@ quint64 Win32WindowSystem::foregroundWindowId() const
 {
     return idOf(Win32Desktop().foregroundWindow());
 }
-
-std::unique_ptr<WindowSystem> WindowSystem::create()
-{
-    return std::make_unique<Win32WindowSystem>();
-}

@@ -788,8 +788,3 @@ void X11WindowSystem::restoreAndRaise(QWindow* window)
     d->settle();
 #endif
 }
-
-std::unique_ptr<WindowSystem> WindowSystem::create()
-{
-    return std::make_unique<X11WindowSystem>();
-}

@@ -104,3 +104,9 @@ void TfAbout::FormShow()
         break;
     }
 }
+
+void TfAbout::applyTexts(qint32 lang)
+{
+    setWindowTitle(LanguageCatalogue::caption("fAbout", lang));
+    Button1->setText(LanguageCatalogue::caption("fAbout.Button1", lang));
+}

@@ -15,6 +15,9 @@ class TfAbout : public ModalForm
 public:
     explicit TfAbout(QWidget* parent = nullptr);
 
+    // The captions in a language the catalogue has (0 or 1).
+    void applyTexts(qint32 lang);
+
     // Where the box reads the language each time it is shown (0 Russian, 1 English); 0 when not set.
     void setLanguageSource(std::function<qint32()> source);
 

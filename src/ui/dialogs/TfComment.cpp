@@ -25,3 +25,11 @@ TfComment::TfComment(QWidget* parent)
     Button1 = makeButton(LanguageCatalogue::design(QStringLiteral("fComment.Button1")), mrCancel);
     makeButtonPanel(35, {Button2, Button1});
 }
+
+void TfComment::applyTexts(qint32 lang)
+{
+    setWindowTitle(LanguageCatalogue::caption("fComment", lang));
+    Label1->setText(LanguageCatalogue::caption("fComment.Label1", lang));
+    Button1->setText(LanguageCatalogue::caption("fComment.Button1", lang));
+    Button2->setText(LanguageCatalogue::caption("fComment.Button2", lang));
+}

@@ -13,6 +13,9 @@ class TfComment : public ModalForm
 public:
     explicit TfComment(QWidget* parent = nullptr);
 
+    // The captions in a language the catalogue has (0 or 1).
+    void applyTexts(qint32 lang);
+
     QLabel* Label1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button2 = nullptr;

@@ -26,3 +26,8 @@ void TfDialog::setNotice(const QString& text, int width)
     Label1->adjustSize();
     setFixedSize(width, clientHeight);
 }
+
+void TfDialog::applyTexts(qint32 lang)
+{
+    Button1->setText(LanguageCatalogue::caption("fDialog.Button1", lang));
+}

@@ -13,6 +13,9 @@ class TfDialog : public ModalForm
 public:
     explicit TfDialog(QWidget* parent = nullptr);
 
+    // The captions in a language the catalogue has (0 or 1).
+    void applyTexts(qint32 lang);
+
     // Sets the notice and the width of the window. On X11 the frame belongs to the window manager, so the
     // width given is the width of the window we control (the client area); the height stays as designed.
     void setNotice(const QString& text, int width);

@@ -27,3 +27,11 @@ TfEditCnt::TfEditCnt(QWidget* parent)
     Button1 = makeButton(LanguageCatalogue::design(QStringLiteral("fEditCnt.Button1")), mrCancel);
     makeButtonPanel(35, {Button2, Button1});
 }
+
+void TfEditCnt::applyTexts(qint32 lang)
+{
+    setWindowTitle(LanguageCatalogue::caption("fEditCnt", lang));
+    Label1->setText(LanguageCatalogue::caption("fEditCnt.Label1", lang));
+    Button1->setText(LanguageCatalogue::caption("fEditCnt.Button1", lang));
+    Button2->setText(LanguageCatalogue::caption("fEditCnt.Button2", lang));
+}

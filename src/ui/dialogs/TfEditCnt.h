@@ -13,6 +13,9 @@ class TfEditCnt : public ModalForm
 public:
     explicit TfEditCnt(QWidget* parent = nullptr);
 
+    // The captions in a language the catalogue has (0 or 1).
+    void applyTexts(qint32 lang);
+
     QLabel* Label1 = nullptr;
     QSpinBox* eCnt = nullptr;
     QPushButton* Button2 = nullptr;

@@ -24,3 +24,11 @@ TfEditTime::TfEditTime(QWidget* parent)
     Button1 = makeButton(LanguageCatalogue::design(QStringLiteral("fEditTime.Button1")), mrCancel);
     makeButtonPanel(35, {Button2, Button1});
 }
+
+void TfEditTime::applyTexts(qint32 lang)
+{
+    setWindowTitle(LanguageCatalogue::caption("fEditTime", lang));
+    Label1->setText(LanguageCatalogue::caption("fEditTime.Label1", lang));
+    Button1->setText(LanguageCatalogue::caption("fEditTime.Button1", lang));
+    Button2->setText(LanguageCatalogue::caption("fEditTime.Button2", lang));
+}

@@ -13,6 +13,9 @@ class TfEditTime : public ModalForm
 public:
     explicit TfEditTime(QWidget* parent = nullptr);
 
+    // The captions in a language the catalogue has (0 or 1).
+    void applyTexts(qint32 lang);
+
     QLabel* Label1 = nullptr;
     QTimeEdit* eTime = nullptr;
     QPushButton* Button2 = nullptr;

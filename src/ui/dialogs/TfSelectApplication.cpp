@@ -115,3 +115,10 @@ bool TfSelectApplication::eventFilter(QObject* watched, QEvent* event)
         return ModalForm::eventFilter(watched, event);
     }
 }
+
+void TfSelectApplication::applyTexts(qint32 lang)
+{
+    setWindowTitle(LanguageCatalogue::caption("fSelectApplication", lang));
+    bSelect->setText(LanguageCatalogue::caption("fSelectApplication.bSelect", lang));
+    Button2->setText(LanguageCatalogue::caption("fSelectApplication.Button2", lang));
+}

@@ -18,6 +18,9 @@ public:
 
     explicit TfSelectApplication(QWidget* parent = nullptr);
 
+    // The captions in a language the catalogue has (0 or 1).
+    void applyTexts(qint32 lang);
+
     // Where the titles come from; without a window system the list stays empty.
     void setWindowSystem(WindowSystem* windows);
 
