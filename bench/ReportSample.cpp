@@ -4,6 +4,7 @@
 //   scrivlet-report-sample --errors 1000 --runs 7 [--out report.pdf]      prints min and median times
 //   ... --xls errors.xls                  also writes the same errors as the exported workbook (for comparisons)
 
+#include "ErrorCatalogue.h"
 #include "ErrorListModel.h"
 #include "MemTable.h"
 #include "QualityScore.h"
@@ -80,8 +81,8 @@ ReportInput sampleJob(qint32 language, int errors)
     MemTable& errorList = *dm.cdsErrors;
     for (int i = 0; i < errors; ++i) {
         const Sample& sample = samples[i % samples.size()];
-        input.rows.append({sample.source, sample.text, sample.editText, Tdm::typeName(sample.type, language),
-                           Tdm::severityName(sample.severity, language),
+        input.rows.append({sample.source, sample.text, sample.editText, ErrorCatalogue::typeName(sample.type, language),
+                           ErrorCatalogue::severityName(sample.severity, language),
                            ReportPreparation::repeatText(sample.repeat, language), sample.comment});
         errorList.append();
         errorList.setFieldValue(QStringLiteral("TypeErr"), sample.type);
@@ -89,7 +90,7 @@ ReportInput sampleJob(qint32 language, int errors)
         errorList.setFieldValue(QStringLiteral("Repeat"), sample.repeat);
         errorList.post();
     }
-    input.quality = QualityScore::of(errorList, f.sizeValue.toInt(), QualitySettings())
+    input.quality = QualityScore::of(Tdm::records(errorList), f.sizeValue.toInt(), QualitySettings())
                         .table(language, ru ? QStringLiteral(",") : QStringLiteral("."));
     return input;
 }

@@ -238,7 +238,7 @@ void Session::showQuality()
 
 QualityScore Session::qualityScore() const
 {
-    return QualityScore::of(*dm->cdsErrors, job->state().planCnt, quality);
+    return QualityScore::of(Tdm::records(*dm->cdsErrors), job->state().planCnt, quality);
 }
 
 QString Session::decimalPoint()

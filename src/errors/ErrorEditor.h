@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-struct ErrorEntry;
+struct ErrorRecord;
 
 // What the list commands ask of an open error editor; the editor window implements it, tests use a fake.
 class ErrorEditor
@@ -16,7 +16,7 @@ public:
 
     virtual void setMode(qint32 mode) = 0;
     virtual void Localize(qint32 lang) = 0;
-    virtual void fill(const ErrorEntry& entry) = 0;
+    virtual void fill(const ErrorRecord& entry) = 0;
     // Shows the editor without blocking the main window and brings it to the front.
     virtual void showModeless() = 0;
     // Pastes the clipboard into the first of the target and edited texts that is still empty.

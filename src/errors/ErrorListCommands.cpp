@@ -1,8 +1,9 @@
 #include "ErrorListCommands.h"
 
 #include "ErrorEditor.h"
-#include "ErrorEntry.h"
+#include "ErrorRecord.h"
 #include "MemTable.h"
+#include "Tdm.h"
 
 #include <utility>
 
@@ -56,27 +57,19 @@ void ErrorListCommands::open(qint32 mode)
     editRow = mode == ErrorEditor::modeAdd ? -1 : table.recNo();
     editor->setMode(mode);
     editor->Localize(language ? language() : 0);
-    editor->fill(mode == ErrorEditor::modeAdd ? ErrorEntry() : currentEntry(table));
+    editor->fill(mode == ErrorEditor::modeAdd ? ErrorRecord() : currentEntry(table));
     Q_EMIT editorOpened(editor);
     editor->showModeless();
 }
 
-ErrorEntry ErrorListCommands::currentEntry(const MemTable& source)
+ErrorRecord ErrorListCommands::currentEntry(const MemTable& source)
 {
-    ErrorEntry entry;
-    entry.source = source.fieldValue(QStringLiteral("Source")).toString();
-    entry.text = source.fieldValue(QStringLiteral("Text")).toString();
-    entry.editText = source.fieldValue(QStringLiteral("EditText")).toString();
-    entry.typeErr = source.fieldValue(QStringLiteral("TypeErr"));
-    entry.severity = source.fieldValue(QStringLiteral("Severity"));
-    entry.repeat = source.fieldValue(QStringLiteral("Repeat")).toBool();
-    entry.comment = source.fieldValue(QStringLiteral("Comment")).toString();
-    return entry;
+    return source.recNo() < 0 ? ErrorRecord() : Tdm::record(source, source.recNo());
 }
 
-bool ErrorListCommands::accept(ErrorEditor* from, qint32 mode, const ErrorEntry& entry)
+bool ErrorListCommands::accept(ErrorEditor* from, qint32 mode, const ErrorRecord& entry)
 {
-    if (!entry.typeErr.isValid() || !entry.severity.isValid())
+    if (!entry.typeErr || !entry.severity)
         return false;
     if (mode == ErrorEditor::modeAdd) {
         table.append();
@@ -92,9 +85,10 @@ bool ErrorListCommands::accept(ErrorEditor* from, qint32 mode, const ErrorEntry&
     table.setFieldValue(QStringLiteral("Source"), entry.source);
     table.setFieldValue(QStringLiteral("Text"), entry.text);
     table.setFieldValue(QStringLiteral("EditText"), entry.editText);
-    table.setFieldValue(QStringLiteral("TypeErr"), entry.typeErr);
-    table.setFieldValue(QStringLiteral("Severity"), entry.severity);
-    table.setFieldValue(QStringLiteral("Repeat"), entry.repeat);
+    table.setFieldValue(QStringLiteral("TypeErr"), *entry.typeErr);
+    table.setFieldValue(QStringLiteral("Severity"), *entry.severity);
+    // The editor always sets the recurrence; unticked is false, never null.
+    table.setFieldValue(QStringLiteral("Repeat"), entry.repeat.value_or(false));
     table.setFieldValue(QStringLiteral("Comment"), entry.comment);
     table.post();
     Q_EMIT listChanged();

@@ -6,7 +6,7 @@
 
 class ErrorEditor;
 class MemTable;
-struct ErrorEntry;
+struct ErrorRecord;
 
 // The commands of the error list: Add, Edit and Delete on the current record, and the one open error
 // editor they share. Knows no widget: the editors come from a factory the window supplies.
@@ -34,12 +34,12 @@ public:
     // the values go to the record the editor was filled from, wherever the current record has moved since;
     // when that record is gone (the list was emptied for another document) nothing is written and, as for a
     // missing type, false keeps the editor open with its text.
-    bool accept(ErrorEditor* from, qint32 mode, const ErrorEntry& entry);
+    bool accept(ErrorEditor* from, qint32 mode, const ErrorRecord& entry);
     // The editor has closed, by Accept, Cancel or its close box: a new one may open.
     void editorClosed(ErrorEditor* closing);
 
-    // Reads the current record into an entry, as Edit fills the editor.
-    static ErrorEntry currentEntry(const MemTable& table);
+    // The current record, as Edit fills the editor with it.
+    static ErrorRecord currentEntry(const MemTable& table);
 
 Q_SIGNALS:
     // An editor was opened; the window adds what only widgets know (shortcuts) here.

@@ -1,5 +1,6 @@
 #include "ErrorListModel.h"
 
+#include "ErrorCatalogue.h"
 #include "MemTable.h"
 #include "Tdm.h"
 #include "WorkbookSheet.h"
@@ -54,9 +55,9 @@ QString ErrorListModel::cellText(int row, int column) const
     const QVariant value = table.value(row, column);
     switch (column) {
     case clErrType:
-        return Tdm::typeName(value, lang);
+        return ErrorCatalogue::typeName(Tdm::idOf(value), lang);
     case clSeverity:
-        return Tdm::severityName(value, lang);
+        return ErrorCatalogue::severityName(Tdm::idOf(value), lang);
     case clRepeat:
         return QString();
     default:
@@ -110,18 +111,17 @@ WorkbookSheet ErrorListModel::sheet(const QString& title, const QString& sheetNa
     result.widths = designWidths();
     result.yes = repeatText(true, lang);
     result.no = repeatText(false, lang);
-    result.rows.reserve(table.recordCount());
-    for (int row = 0; row < table.recordCount(); ++row) {
+    const QList<ErrorRecord> errors = Tdm::records(table);
+    result.rows.reserve(errors.size());
+    for (const ErrorRecord& error : errors) {
         WorkbookRow out;
-        out.source = cellText(row, clSource);
-        out.text = cellText(row, clText);
-        out.editText = cellText(row, clEditText);
-        out.type = cellText(row, clErrType);
-        out.severity = cellText(row, clSeverity);
-        const QVariant repeat = table.value(row, clRepeat);
-        if (repeat.isValid())
-            out.repeat = repeat.toBool();
-        out.comment = cellText(row, clComment);
+        out.source = error.source;
+        out.text = error.text;
+        out.editText = error.editText;
+        out.type = ErrorCatalogue::typeName(error.typeErr, lang);
+        out.severity = ErrorCatalogue::severityName(error.severity, lang);
+        out.repeat = error.repeat;
+        out.comment = error.comment;
         result.rows.append(out);
     }
     return result;

@@ -1,5 +1,6 @@
 #include "Tdm.h"
 
+#include "ErrorCatalogue.h"
 #include "MemTable.h"
 
 namespace {
@@ -42,16 +43,6 @@ void fill(MemTable& table, const QStringList& rus, const QStringList& eng)
     }
     table.first();
 }
-
-QString nameOf(const QStringList& rus, const QStringList& eng, const QVariant& id, qint32 language)
-{
-    bool ok = false;
-    const int n = id.toInt(&ok);
-    const QStringList& names = language == 0 ? rus : eng;
-    if (!id.isValid() || !ok || n < 1 || n > names.size())
-        return QString();
-    return names.at(n - 1);
-}
 } // namespace
 
 Tdm::Tdm(QObject* parent)
@@ -69,71 +60,49 @@ Tdm::Tdm(QObject* parent)
 
 Tdm::~Tdm() = default;
 
-const QStringList& Tdm::typeErrRus()
+std::optional<qint32> Tdm::idOf(const QVariant& field)
 {
-    static const QStringList names{
-        QStringLiteral("Терминология"),
-        QStringLiteral("Точность"),
-        QStringLiteral("Соблюдение глоссария"),
-        QStringLiteral("Орфография и пунктуация"),
-        QStringLiteral("Стилистика"),
-        QStringLiteral("Форматирование"),
-        QStringLiteral("Пропуски"),
+    // The table holds an integer field as qint32 or null.
+    return field.isValid() ? std::optional<qint32>(field.toInt()) : std::nullopt;
+}
+
+ErrorRecord Tdm::record(const MemTable& errors, int row)
+{
+    const auto text = [&](const char* name) {
+        return errors.value(row, errors.fieldIndex(QLatin1String(name))).toString();
     };
-    return names;
-}
-
-const QStringList& Tdm::typeErrEng()
-{
-    static const QStringList names{
-        QStringLiteral("Terminology"),
-        QStringLiteral("Accuracy"),
-        QStringLiteral("Vocabulary adherence"),
-        QStringLiteral("Grammar, spelling, and punctuation"),
-        QStringLiteral("Style"),
-        QStringLiteral("Formatting"),
-        QStringLiteral("Omissions"),
+    const auto field = [&](const char* name) {
+        return errors.value(row, errors.fieldIndex(QLatin1String(name)));
     };
-    return names;
+    ErrorRecord record;
+    record.source = text("Source");
+    record.text = text("Text");
+    record.editText = text("EditText");
+    record.typeErr = idOf(field("TypeErr"));
+    record.severity = idOf(field("Severity"));
+    if (const QVariant repeat = field("Repeat"); repeat.isValid())
+        record.repeat = repeat.toBool();
+    record.comment = text("Comment");
+    record.typeErrStr = text("TypeErrStr");
+    record.severityStr = text("SeverityStr");
+    record.repeatStr = text("RepeatStr");
+    return record;
 }
 
-const QStringList& Tdm::severityRus()
+QList<ErrorRecord> Tdm::records(const MemTable& errors)
 {
-    static const QStringList names{
-        QStringLiteral("Преференциальная правка"),
-        QStringLiteral("Критичная"),
-        QStringLiteral("Значительная"),
-        QStringLiteral("Незначительная"),
-    };
-    return names;
-}
-
-const QStringList& Tdm::severityEng()
-{
-    static const QStringList names{
-        QStringLiteral("Preferential"),
-        QStringLiteral("Critical"),
-        QStringLiteral("Major"),
-        QStringLiteral("Minor"),
-    };
-    return names;
-}
-
-QString Tdm::typeName(const QVariant& id, qint32 language)
-{
-    return nameOf(typeErrRus(), typeErrEng(), id, language);
-}
-
-QString Tdm::severityName(const QVariant& id, qint32 language)
-{
-    return nameOf(severityRus(), severityEng(), id, language);
+    QList<ErrorRecord> result;
+    result.reserve(errors.recordCount());
+    for (int row = 0; row < errors.recordCount(); ++row)
+        result.append(record(errors, row));
+    return result;
 }
 
 void Tdm::createTables()
 {
     cdsErrors->emptyDataSet();
-    fill(*cdsTypeErr, typeErrRus(), typeErrEng());
-    fill(*cdsSeverity, severityRus(), severityEng());
+    fill(*cdsTypeErr, ErrorCatalogue::typeErrRus(), ErrorCatalogue::typeErrEng());
+    fill(*cdsSeverity, ErrorCatalogue::severityRus(), ErrorCatalogue::severityEng());
 }
 
 void Tdm::clearErrors()

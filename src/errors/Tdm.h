@@ -1,11 +1,16 @@
 #pragma once
 
+#include "ErrorRecord.h"
+
+#include <QList>
 #include <QObject>
-#include <QStringList>
+#include <QVariant>
+
+#include <optional>
 
 class MemTable;
 
-// The data module: the error list and the two catalogues. Knows no widget.
+// The data module: the error list and the two catalogue tables. Knows no widget.
 class Tdm : public QObject
 {
     Q_OBJECT
@@ -19,14 +24,11 @@ public:
     explicit Tdm(QObject* parent = nullptr);
     ~Tdm() override;
 
-    // The catalogue entries in id order: the id of an entry is its position counted from 1.
-    static const QStringList& typeErrRus();
-    static const QStringList& typeErrEng();
-    static const QStringList& severityRus();
-    static const QStringList& severityEng();
-    // The name of an id in a language (0 Russian, any other English); empty outside the catalogue.
-    static QString typeName(const QVariant& id, qint32 language);
-    static QString severityName(const QVariant& id, qint32 language);
+    // The error table's records as plain values, in list order.
+    static QList<ErrorRecord> records(const MemTable& errors);
+    static ErrorRecord record(const MemTable& errors, int row);
+    // A catalogue id as its field holds it; empty when unset.
+    static std::optional<qint32> idOf(const QVariant& field);
 
     // Empties the error table and fills the type and severity catalogues; the tables exist from construction.
     void createTables();

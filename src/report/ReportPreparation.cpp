@@ -1,5 +1,6 @@
 #include "ReportPreparation.h"
 
+#include "ErrorCatalogue.h"
 #include "ErrorListModel.h"
 #include "MemTable.h"
 #include "Tdm.h"
@@ -9,29 +10,39 @@ QString ReportPreparation::repeatText(bool repeat, qint32 language)
     return ErrorListModel::repeatText(repeat, language);
 }
 
-QList<ReportRow> ReportPreparation::fillDisplayFields(MemTable& errors, qint32 language)
+ReportRow ReportPreparation::displayFields(const ErrorRecord& error, qint32 language)
+{
+    ReportRow row;
+    row[Source] = error.source;
+    row[Text] = error.text;
+    row[EditText] = error.editText;
+    row[TypeErrStr] = ErrorCatalogue::typeName(error.typeErr, language);
+    row[SeverityStr] = ErrorCatalogue::severityName(error.severity, language);
+    row[RepeatStr] = repeatText(error.repeat.value_or(false), language);
+    row[Comment] = error.comment;
+    return row;
+}
+
+QList<ReportRow> ReportPreparation::displayFields(const QList<ErrorRecord>& errors, qint32 language)
 {
     QList<ReportRow> rows;
-    rows.reserve(errors.recordCount());
+    rows.reserve(errors.size());
+    for (const ErrorRecord& error : errors)
+        rows.append(displayFields(error, language));
+    return rows;
+}
+
+QList<ReportRow> ReportPreparation::fillDisplayFields(MemTable& errors, qint32 language)
+{
+    const QList<ReportRow> rows = displayFields(Tdm::records(errors), language);
     const int current = errors.recNo();
-    auto field = [&errors](const char* name) {
-        return errors.fieldValue(QString::fromLatin1(name));
-    };
-    for (errors.first(); !errors.eof(); errors.next()) {
+    for (int row = 0; row < rows.size(); ++row) {
+        errors.setRecNo(row);
         errors.edit();
-        errors.setFieldValue(QStringLiteral("TypeErrStr"), Tdm::typeName(field("TypeErr"), language));
-        errors.setFieldValue(QStringLiteral("SeverityStr"), Tdm::severityName(field("Severity"), language));
-        errors.setFieldValue(QStringLiteral("RepeatStr"), repeatText(field("Repeat").toBool(), language));
+        errors.setFieldValue(QStringLiteral("TypeErrStr"), rows.at(row)[TypeErrStr]);
+        errors.setFieldValue(QStringLiteral("SeverityStr"), rows.at(row)[SeverityStr]);
+        errors.setFieldValue(QStringLiteral("RepeatStr"), rows.at(row)[RepeatStr]);
         errors.post();
-        ReportRow row;
-        row[Source] = field("Source").toString();
-        row[Text] = field("Text").toString();
-        row[EditText] = field("EditText").toString();
-        row[TypeErrStr] = field("TypeErrStr").toString();
-        row[SeverityStr] = field("SeverityStr").toString();
-        row[RepeatStr] = field("RepeatStr").toString();
-        row[Comment] = field("Comment").toString();
-        rows.append(row);
     }
     // The grid keeps its selection: the walk is the report's business only.
     errors.setRecNo(current);

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "ErrorRecord.h"
 #include "ReportInput.h"
 
 class MemTable;
 
-// Brings the error list up to date for a report: each record's type, severity and recurrence written as
-// words of the report's language (stored with the list), and the rows the report prints.
+// The rows the report prints, each record's type, severity and recurrence as words of the report's language.
 class ReportPreparation
 {
 public:
-    // A type or severity outside its catalogue is written empty. The list's current record stays where it was.
+    // A type or severity outside its catalogue is written empty.
+    static ReportRow displayFields(const ErrorRecord& error, qint32 language);
+    static QList<ReportRow> displayFields(const QList<ErrorRecord>& errors, qint32 language);
+    // The same rows, their words also written into the list's records (stored with the list). The list's current
+    // record stays where it was.
     static QList<ReportRow> fillDisplayFields(MemTable& errors, qint32 language);
     static QString repeatText(bool repeat, qint32 language);
 };

@@ -173,7 +173,7 @@ ArchivedJob JobStore::summary(const QualitySettings& quality) const
     summary.cnt = job.cnt;
     summary.planCnt = job.planCnt;
     if (dm.cdsErrors) {
-        const QualityScore score = QualityScore::of(*dm.cdsErrors, job.planCnt, quality);
+        const QualityScore score = QualityScore::of(Tdm::records(*dm.cdsErrors), job.planCnt, quality);
         summary.errors = score.errorCount();
         summary.penalty = score.penalty();
         summary.scoreHundredths = score.score().value_or(-1);

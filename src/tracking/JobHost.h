@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// What the job logic asks of the main window around it. The window implements it; tests use a fake.
+// What the job logic asks of the program around it: dialogs, the tray, saving. The session implements it; tests
+// use a fake.
 class JobHost
 {
 public:

@@ -1,8 +1,8 @@
 #include "TfErrorEdit.h"
 
 #include "AccessibleFactory.h"
-#include "ErrorEntry.h"
 #include "ErrorListCommands.h"
+#include "ErrorRecord.h"
 #include "MemTable.h"
 #include "SystemTexts.h"
 #include "Tdm.h"
@@ -32,6 +32,11 @@ QVariant chosenId(const QComboBox* box)
 void choose(QComboBox* box, const QVariant& id)
 {
     box->setCurrentIndex(id.isValid() ? box->findData(id) : -1);
+}
+
+void choose(QComboBox* box, std::optional<qint32> id)
+{
+    choose(box, id ? QVariant(*id) : QVariant());
 }
 } // namespace
 
@@ -167,25 +172,25 @@ void TfErrorEdit::Localize(qint32 lang)
     fillLookup(lcbSeverity, *dm.cdsSeverity, shown);
 }
 
-void TfErrorEdit::fill(const ErrorEntry& entry)
+void TfErrorEdit::fill(const ErrorRecord& entry)
 {
     eSource->setPlainText(entry.source);
     eText->setPlainText(entry.text);
     eEditText->setPlainText(entry.editText);
     choose(lcbTypeErr, entry.typeErr);
     choose(lcbSeverity, entry.severity);
-    cRepeat->setChecked(entry.repeat);
+    cRepeat->setChecked(entry.repeat.value_or(false));
     eComment->setPlainText(entry.comment);
 }
 
-ErrorEntry TfErrorEdit::entry() const
+ErrorRecord TfErrorEdit::entry() const
 {
-    ErrorEntry values;
+    ErrorRecord values;
     values.source = eSource->toPlainText();
     values.text = eText->toPlainText();
     values.editText = eEditText->toPlainText();
-    values.typeErr = chosenId(lcbTypeErr);
-    values.severity = chosenId(lcbSeverity);
+    values.typeErr = Tdm::idOf(chosenId(lcbTypeErr));
+    values.severity = Tdm::idOf(chosenId(lcbSeverity));
     values.repeat = cRepeat->isChecked();
     values.comment = eComment->toPlainText();
     return values;

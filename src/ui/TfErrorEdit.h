@@ -32,12 +32,12 @@ public:
     // ErrorEditor
     void setMode(qint32 value) override { mode = value; }
     void Localize(qint32 lang) override;
-    void fill(const ErrorEntry& entry) override;
+    void fill(const ErrorRecord& entry) override;
     void showModeless() override;
     void PasteFromClipboard() override;
 
     // The values as they stand in the controls.
-    ErrorEntry entry() const;
+    ErrorRecord entry() const;
     void Button2Click(); // Accept
     void Button1Click(); // Cancel
 

@@ -1,3 +1,4 @@
+#include "ErrorCatalogue.h"
 #include "ErrorListModel.h"
 #include "MemTable.h"
 #include "Tdm.h"
@@ -34,12 +35,12 @@ private Q_SLOTS:
         QCOMPARE(dm.cdsTypeErr->fieldValue(QStringLiteral("eng")).toString(), QStringLiteral("Vocabulary adherence"));
         dm.cdsSeverity->setRecNo(3);
         QCOMPARE(dm.cdsSeverity->fieldValue(QStringLiteral("eng")).toString(), QStringLiteral("Minor"));
-        QCOMPARE(Tdm::typeName(4, 1), QStringLiteral("Grammar, spelling, and punctuation"));
-        QCOMPARE(Tdm::severityName(1, 0), QStringLiteral("Преференциальная правка"));
+        QCOMPARE(ErrorCatalogue::typeName(4, 1), QStringLiteral("Grammar, spelling, and punctuation"));
+        QCOMPARE(ErrorCatalogue::severityName(1, 0), QStringLiteral("Преференциальная правка"));
         // A damaged store could hold anything: outside the catalogue shows nothing.
         for (const QVariant& id : {QVariant(), QVariant(0), QVariant(8), QVariant(-1)})
-            QCOMPARE(Tdm::typeName(id, 1), QString());
-        QCOMPARE(Tdm::severityName(5, 0), QString());
+            QCOMPARE(ErrorCatalogue::typeName(Tdm::idOf(id), 1), QString());
+        QCOMPARE(ErrorCatalogue::severityName(5, 0), QString());
         QCOMPARE(dm.cdsErrors->fields().size(), 10);
         QCOMPARE(dm.cdsErrors->fields().at(9).name, QStringLiteral("RepeatStr"));
     }
@@ -83,6 +84,30 @@ private Q_SLOTS:
         errors.deleteRecord(); // nothing to delete
         errors.edit();
         QCOMPARE(errors.state(), MemTable::State::Browse);
+    }
+
+    // What the list hands out: every field typed, an unset one empty rather than zero or false.
+    void records()
+    {
+        Tdm dm;
+        dm.createTables();
+        MemTable& errors = *dm.cdsErrors;
+        addError(errors, QStringLiteral("set"), 7, 2, false);
+        errors.append();
+        errors.setFieldValue(QStringLiteral("Comment"), QStringLiteral("only a comment"));
+        errors.setFieldValue(QStringLiteral("TypeErrStr"), QStringLiteral("Omissions"));
+        errors.post();
+
+        const QList<ErrorRecord> records = Tdm::records(errors);
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[0].source, QStringLiteral("set"));
+        QCOMPARE(records[0].typeErr, std::optional<qint32>(7));
+        QCOMPARE(records[0].severity, std::optional<qint32>(2));
+        QCOMPARE(records[0].repeat, std::optional<bool>(false));
+        QVERIFY(!records[1].typeErr && !records[1].severity && !records[1].repeat);
+        QCOMPARE(records[1].comment, QStringLiteral("only a comment"));
+        QCOMPARE(records[1].typeErrStr, QStringLiteral("Omissions"));
+        QVERIFY(records[1].source.isEmpty());
     }
 
     void walk()

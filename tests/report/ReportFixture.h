@@ -89,7 +89,7 @@ inline QualityTable quality(qint32 language, bool strayIds = false)
     add(5, 2, 1);
     if (strayIds)
         add(QVariant(), 9, 1);
-    return QualityScore::of(errors, 12000, QualitySettings())
+    return QualityScore::of(Tdm::records(errors), 12000, QualitySettings())
         .table(language, language == 0 ? QStringLiteral(",") : QStringLiteral("."));
 }
 

@@ -1,7 +1,6 @@
 #include "QualityScore.h"
 
-#include "MemTable.h"
-#include "Tdm.h"
+#include "ErrorCatalogue.h"
 
 #include <array>
 
@@ -19,27 +18,23 @@ QString sizeNotDefined(qint32 language)
     return byLanguage(language, u"Не задан размер редактируемого текста", u"Reviewed text size is not defined");
 }
 
-int catalogueId(const QVariant& value, int catalogueSize)
+int catalogueId(std::optional<qint32> id, int catalogueSize)
 {
-    bool ok = false;
-    const int id = value.toInt(&ok);
-    return value.isValid() && ok && id >= 1 && id <= catalogueSize ? id : 0;
+    return id && *id >= 1 && *id <= catalogueSize ? *id : 0;
 }
 } // namespace
 
-QualityScore QualityScore::of(const MemTable& errors, qint32 size, const QualitySettings& settings)
+QualityScore QualityScore::of(const QList<ErrorRecord>& errors, qint32 size, const QualitySettings& settings)
 {
     QualityScore result;
     result.settings = settings;
     result.size = size;
-    const int typeCount = int(Tdm::typeErrEng().size());
-    const int severityCount = int(Tdm::severityEng().size());
+    const int typeCount = int(ErrorCatalogue::typeErrEng().size());
+    const int severityCount = int(ErrorCatalogue::severityEng().size());
     result.counts = QList<QList<qint64>>(typeCount + 1, QList<qint64>(severityCount + 1, 0));
-    const int typeField = errors.fieldIndex(QStringLiteral("TypeErr"));
-    const int severityField = errors.fieldIndex(QStringLiteral("Severity"));
-    for (int row = 0; row < errors.recordCount(); ++row) {
-        const int type = catalogueId(errors.value(row, typeField), typeCount);
-        const int severity = catalogueId(errors.value(row, severityField), severityCount);
+    for (const ErrorRecord& error : errors) {
+        const int type = catalogueId(error.typeErr, typeCount);
+        const int severity = catalogueId(error.severity, severityCount);
         ++result.counts[type][severity];
         result.points += settings.weight(severity);
         ++result.errors;
@@ -106,8 +101,8 @@ QualityTable QualityScore::table(qint32 language, const QString& decimalPoint) c
     table.cornerCaption = byLanguage(language, u"Тип ошибки / Серьезность", u"Type of error / Severity");
     const QString total = byLanguage(language, u"Итого", u"Total");
     const QString notSet = byLanguage(language, u"Не указано", u"Not set");
-    const QStringList& typeNames = language == 0 ? Tdm::typeErrRus() : Tdm::typeErrEng();
-    const QStringList& severityNames = language == 0 ? Tdm::severityRus() : Tdm::severityEng();
+    const QStringList& typeNames = language == 0 ? ErrorCatalogue::typeErrRus() : ErrorCatalogue::typeErrEng();
+    const QStringList& severityNames = language == 0 ? ErrorCatalogue::severityRus() : ErrorCatalogue::severityEng();
 
     // Ids outside the catalogues (a damaged or older list) get a row or column only when some error has one.
     QList<int> columns(severityOrder.begin(), severityOrder.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorRecord.h"
 #include "QualitySettings.h"
 #include "QualityTable.h"
 
@@ -7,15 +8,13 @@
 
 #include <optional>
 
-class MemTable;
-
 // The quality of a reviewed text as penalty points: every error record weighs by its severity, once whatever
 // its recurrence mark, and the sum is scaled to 1,000 characters of the planned size and held to the pass mark.
 class QualityScore
 {
 public:
-    // The error table's fields TypeErr and Severity are read; a size of 0 or less leaves the score undefined.
-    static QualityScore of(const MemTable& errors, qint32 size, const QualitySettings& settings);
+    // Each record's type and severity are read; a size of 0 or less leaves the score undefined.
+    static QualityScore of(const QList<ErrorRecord>& errors, qint32 size, const QualitySettings& settings);
 
     int errorCount() const { return errors; }
     qint64 penalty() const { return points; }

@@ -1,7 +1,5 @@
-#include "MemTable.h"
 #include "QualityScore.h"
 #include "QualityTable.h"
-#include "Tdm.h"
 #include "WorkbookWriter.h"
 
 #include <QDir>
@@ -148,23 +146,23 @@ QList<QList<Expected>> expectedQualityGrid(const QualityTable& table)
 }
 
 // The quality table of a list of errors (type and severity ids) over the planned size, in one language.
-QualityTable qualityTable(const QList<std::pair<QVariant, QVariant>>& errors, qint32 size, qint32 language)
+QualityTable qualityTable(const QList<std::pair<std::optional<qint32>, std::optional<qint32>>>& errors, qint32 size,
+                          qint32 language)
 {
-    Tdm dm;
-    dm.createTables();
+    QList<ErrorRecord> records;
     for (const auto& [type, severity] : errors) {
-        dm.cdsErrors->append();
-        dm.cdsErrors->setFieldValue(QStringLiteral("Source"), QStringLiteral("x"));
-        dm.cdsErrors->setFieldValue(QStringLiteral("TypeErr"), type);
-        dm.cdsErrors->setFieldValue(QStringLiteral("Severity"), severity);
-        dm.cdsErrors->post();
+        ErrorRecord record;
+        record.source = QStringLiteral("x");
+        record.typeErr = type;
+        record.severity = severity;
+        records.append(record);
     }
-    return QualityScore::of(*dm.cdsErrors, size, QualitySettings())
+    return QualityScore::of(records, size, QualitySettings())
         .table(language, language == 0 ? QStringLiteral(",") : QStringLiteral("."));
 }
 
 // Severity ids: 1 preferential, 2 critical, 3 major, 4 minor; type 4 is grammar, spelling and punctuation.
-const QList<std::pair<QVariant, QVariant>> fiveErrors{{1, 4}, {1, 2}, {4, 4}, {7, 3}, {7, 1}};
+const QList<std::pair<std::optional<qint32>, std::optional<qint32>>> fiveErrors{{1, 4}, {1, 2}, {4, 4}, {7, 3}, {7, 1}};
 
 // Realistic errors: passages of 150 to 400 characters of mixed Cyrillic and Latin text.
 QList<WorkbookRow> manyRows(int count)
@@ -547,7 +545,7 @@ void TestWorkbook::qualitySheetReadBack_data()
                                            << QJsonValue(QStringLiteral("Не задан размер редактируемого текста"));
     // A damaged list's ids outside the catalogues get a row and a column of their own: one column more.
     QTest::newRow("ids outside the catalogues")
-        << qualityTable({{QVariant(), 3}, {2, 9}, {2, 2}}, 1000, 1) << QStringLiteral("Quality score")
+        << qualityTable({{std::nullopt, 3}, {2, 9}, {2, 2}}, 1000, 1) << QStringLiteral("Quality score")
         << QStringLiteral("Grammar, spelling, and punctuation") << 3.0 << 30.0 << QJsonValue(30.0);
     // Sheet names are unique in a workbook; a quality sheet named like the error sheet is told apart.
     QualityTable sameName = qualityTable(fiveErrors, 1000, 1);

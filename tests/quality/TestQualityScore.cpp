@@ -1,7 +1,5 @@
-#include "MemTable.h"
 #include "QualityScore.h"
 #include "QualitySettings.h"
-#include "Tdm.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,21 +9,23 @@ namespace {
 // One error: type id, severity id, recurrence. A null id stands for a record a damaged list could hold.
 struct Error
 {
-    QVariant type;
-    QVariant severity;
+    std::optional<qint32> type;
+    std::optional<qint32> severity;
     bool repeat = false;
 };
 
-void fill(MemTable& table, const QList<Error>& errors)
+QList<ErrorRecord> records(const QList<Error>& errors)
 {
+    QList<ErrorRecord> result;
     for (const Error& error : errors) {
-        table.append();
-        table.setFieldValue(QStringLiteral("Source"), QStringLiteral("x"));
-        table.setFieldValue(QStringLiteral("TypeErr"), error.type);
-        table.setFieldValue(QStringLiteral("Severity"), error.severity);
-        table.setFieldValue(QStringLiteral("Repeat"), error.repeat);
-        table.post();
+        ErrorRecord record;
+        record.source = QStringLiteral("x");
+        record.typeErr = error.type;
+        record.severity = error.severity;
+        record.repeat = error.repeat;
+        result.append(record);
     }
+    return result;
 }
 
 QualitySettings settingsFrom(const QByteArray& ini)
@@ -107,7 +107,7 @@ private Q_SLOTS:
             << qint64(33) << "Quality: 33 points, 33 per 1,000 characters, fail"
             << "Качество: 33 балла, 33 на 1000 знаков, не принято";
         QTest::newRow("ids outside the catalogues weigh nothing")
-            << QList<Error>{{QVariant(), QVariant()}, {9, major}, {2, 0}} << 1000 << none << qint64(5)
+            << QList<Error>{{std::nullopt, std::nullopt}, {9, major}, {2, 0}} << 1000 << none << qint64(5)
             << "Quality: 5 points, 5 per 1,000 characters, fail"
             << "Качество: 5 баллов, 5 на 1000 знаков, не принято";
     }
@@ -121,10 +121,7 @@ private Q_SLOTS:
         QFETCH(QString, english);
         QFETCH(QString, russian);
 
-        Tdm dm;
-        dm.createTables();
-        fill(*dm.cdsErrors, errors);
-        const QualityScore score = QualityScore::of(*dm.cdsErrors, size, settingsFrom(ini));
+        const QualityScore score = QualityScore::of(records(errors), size, settingsFrom(ini));
         QCOMPARE(score.errorCount(), errors.size());
         QCOMPARE(score.penalty(), penalty);
         QCOMPARE(score.score().has_value(), size > 0);
@@ -187,10 +184,9 @@ private Q_SLOTS:
 
     void table()
     {
-        Tdm dm;
-        dm.createTables();
-        fill(*dm.cdsErrors, {{1, minor}, {1, critical, true}, {4, minor}, {7, major}, {7, preferential}});
-        const QualityScore score = QualityScore::of(*dm.cdsErrors, 12000, QualitySettings());
+        const QualityScore score
+            = QualityScore::of(records({{1, minor}, {1, critical, true}, {4, minor}, {7, major}, {7, preferential}}),
+                               12000, QualitySettings());
         const QualityTable english = score.table(1, QStringLiteral("."));
         QCOMPARE(english.columnCaptions,
                  QStringList({QStringLiteral("Preferential"), QStringLiteral("Minor"), QStringLiteral("Major"),
@@ -224,10 +220,8 @@ private Q_SLOTS:
     // Records with ids outside the catalogues are counted where they can be seen, in a row and column of their own.
     void tableWithStrayIds()
     {
-        Tdm dm;
-        dm.createTables();
-        fill(*dm.cdsErrors, {{QVariant(), major}, {2, 9}});
-        const QualityTable table = QualityScore::of(*dm.cdsErrors, 0, QualitySettings()).table(1, QStringLiteral("."));
+        const QualityTable table = QualityScore::of(records({{std::nullopt, major}, {2, 9}}), 0, QualitySettings())
+                                       .table(1, QStringLiteral("."));
         QCOMPARE(table.columnCaptions.size(), 6);
         QCOMPARE(table.columnCaptions[4], QStringLiteral("Not set"));
         QCOMPARE(table.rowCaptions[7], QStringLiteral("Not set"));
