@@ -27,9 +27,9 @@
 #include <optional>
 
 namespace {
-ReportInput sampleJob(qint32 language, int errors)
+ReportInput sampleJob(Language language, int errors)
 {
-    const bool ru = language == 0;
+    const bool ru = language == Language::Russian;
     ReportInput input;
     ReportFigures& f = input.figures;
     f.language = language;
@@ -108,7 +108,7 @@ WorkbookSheet workbookOf(const ReportInput& input)
                          text("Recurrence"), text("Comment")},
                         ErrorListModel::designWidths(),
                         {}};
-    const QString yes = input.figures.language == 0 ? QStringLiteral("Да") : QStringLiteral("Yes");
+    const QString yes = ReportPreparation::repeatText(true, input.figures.language);
     sheet.rows.reserve(input.rows.size());
     for (const ReportRow& row : input.rows) {
         sheet.rows.append({row[Source], row[Text], row[EditText], row[TypeErrStr], row[SeverityStr],
@@ -143,7 +143,8 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     QTextStream out(stdout);
-    const ReportInput input = sampleJob(parser.value(languageOption).toInt(), parser.value(errorsOption).toInt());
+    const ReportInput input
+        = sampleJob(static_cast<Language>(parser.value(languageOption).toInt()), parser.value(errorsOption).toInt());
     if (parser.isSet(xlsOption)) {
         const QString error = WorkbookWriter::write(parser.value(xlsOption), workbookOf(input));
         if (!error.isEmpty()) {

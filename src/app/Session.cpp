@@ -89,7 +89,7 @@ Session::Session(std::unique_ptr<WindowSystem> windowSystem)
     connect(dm->cdsErrors, &MemTable::removed, this, &Session::scheduleQuality);
     connect(dm->cdsErrors, &MemTable::changed, this, &Session::scheduleQuality);
     mainWindow->errorList().qualityTable = [this] {
-        return qualityScore().table(static_cast<qint32>(job->state().language), decimalPoint());
+        return qualityScore().table(job->state().language, decimalPoint());
     };
 
     hookFilter = std::make_unique<HookMessageFilter>(mainWindow->winId(), *job);
@@ -233,7 +233,7 @@ void Session::showQuality()
     qualityPending = false;
     qualitySize = job->state().planCnt;
     qualityLanguage = job->state().language;
-    mainWindow->showQuality(qualityScore().line(static_cast<qint32>(*qualityLanguage), decimalPoint()));
+    mainWindow->showQuality(qualityScore().line(*qualityLanguage, decimalPoint()));
 }
 
 QualityScore Session::qualityScore() const

@@ -1,9 +1,8 @@
 #include "ErrorCatalogue.h"
 
 namespace {
-QString nameOf(const QStringList& rus, const QStringList& eng, std::optional<qint32> id, qint32 language)
+QString nameOf(const QStringList& names, std::optional<qint32> id)
 {
-    const QStringList& names = language == 0 ? rus : eng;
     if (!id || *id < 1 || *id > names.size())
         return QString();
     return names.at(*id - 1);
@@ -60,12 +59,22 @@ const QStringList& ErrorCatalogue::severityEng()
     return names;
 }
 
-QString ErrorCatalogue::typeName(std::optional<qint32> id, qint32 language)
+const QStringList& ErrorCatalogue::typeNames(Language language)
 {
-    return nameOf(typeErrRus(), typeErrEng(), id, language);
+    return language == Language::Russian ? typeErrRus() : typeErrEng();
 }
 
-QString ErrorCatalogue::severityName(std::optional<qint32> id, qint32 language)
+const QStringList& ErrorCatalogue::severityNames(Language language)
 {
-    return nameOf(severityRus(), severityEng(), id, language);
+    return language == Language::Russian ? severityRus() : severityEng();
+}
+
+QString ErrorCatalogue::typeName(std::optional<qint32> id, Language language)
+{
+    return nameOf(typeNames(language), id);
+}
+
+QString ErrorCatalogue::severityName(std::optional<qint32> id, Language language)
+{
+    return nameOf(severityNames(language), id);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -12,7 +14,10 @@ public:
     static const QStringList& typeErrEng();
     static const QStringList& severityRus();
     static const QStringList& severityEng();
-    // The name of an id in a language (0 Russian, any other English); empty outside the catalogue.
-    static QString typeName(std::optional<qint32> id, qint32 language);
-    static QString severityName(std::optional<qint32> id, qint32 language);
+    // The names in a language: the Russian ones for Russian, the English ones for any other value.
+    static const QStringList& typeNames(Language language);
+    static const QStringList& severityNames(Language language);
+    // The name of an id in a language; empty outside the catalogue.
+    static QString typeName(std::optional<qint32> id, Language language);
+    static QString severityName(std::optional<qint32> id, Language language);
 };

@@ -1,5 +1,7 @@
 #include "SystemTexts.h"
 
+#include "CompanyInfo.h"
+
 namespace {
 
 SystemTexts russian()
@@ -54,6 +56,37 @@ SystemTexts russian()
     t.errorComment = QStringLiteral("Комментарий редактора");
     t.errorAccept = QStringLiteral("Принять");
     t.errorCancel = QStringLiteral("Отмена");
+
+    t.yes = QStringLiteral("Да");
+    t.no = QStringLiteral("Нет");
+
+    t.pointOne = QStringLiteral(" балл");
+    t.pointFew = QStringLiteral(" балла");
+    t.pointMany = QStringLiteral(" баллов");
+    t.qualityLine = QStringLiteral("Качество: %1, %2 на 1000 знаков, %3");
+    t.qualityLineNoSize = QStringLiteral("Качество: %1. %2");
+    t.qualityPassed = QStringLiteral("принято");
+    t.qualityFailed = QStringLiteral("не принято");
+    t.qualityTitle = QStringLiteral("Оценка качества");
+    t.qualityCorner = QStringLiteral("Тип ошибки / Серьезность");
+    t.qualityTotal = QStringLiteral("Итого");
+    t.qualityNotSet = QStringLiteral("Не указано");
+    t.qualityWeight = QStringLiteral("Вес");
+    t.qualityPenalty = QStringLiteral("Штрафные баллы");
+    t.qualityErrors = QStringLiteral("Ошибок");
+    t.qualitySize = QStringLiteral("Размер текста, знаков");
+    t.qualityScore = QStringLiteral("Баллов на 1000 знаков");
+    t.qualityPassMark = QStringLiteral("Порог приемки на 1000 знаков");
+    t.qualityVerdict = QStringLiteral("Итог");
+    t.qualityPass = QStringLiteral("Принято");
+    t.qualityFail = QStringLiteral("Не принято");
+
+    t.reportHeader = QStringLiteral("Отчет о работе редактора");
+    t.errorsTitle = QStringLiteral("Перечень ошибок");
+    t.reportLogo = QStringLiteral(":/report/logo-ru.svg");
+    t.companyName = CompanyInfo::nameRussian();
+    t.reportFooter = QStringLiteral("%1 \u2219 Тел./факс: %2 \u2219 %3\rписьменный перевод | устный перевод | "
+                                    "локализация сайтов и ПО | верстка | консульская легализация и апостиль");
 
     t.phone = QStringLiteral("Тел. ");
 
@@ -132,6 +165,38 @@ SystemTexts english()
     t.errorComment = QStringLiteral("Reviewer's Comment");
     t.errorAccept = QStringLiteral("Accept");
     t.errorCancel = QStringLiteral("Cancel");
+
+    t.yes = QStringLiteral("Yes");
+    t.no = QStringLiteral("No");
+
+    t.pointOne = QStringLiteral(" point");
+    t.pointFew = QStringLiteral(" points");
+    t.pointMany = QStringLiteral(" points");
+    t.qualityLine = QStringLiteral("Quality: %1, %2 per 1,000 characters, %3");
+    t.qualityLineNoSize = QStringLiteral("Quality: %1. %2");
+    t.qualityPassed = QStringLiteral("pass");
+    t.qualityFailed = QStringLiteral("fail");
+    t.qualityTitle = QStringLiteral("Quality score");
+    t.qualityCorner = QStringLiteral("Type of error / Severity");
+    t.qualityTotal = QStringLiteral("Total");
+    t.qualityNotSet = QStringLiteral("Not set");
+    t.qualityWeight = QStringLiteral("Weight");
+    t.qualityPenalty = QStringLiteral("Penalty points");
+    t.qualityErrors = QStringLiteral("Errors");
+    t.qualitySize = QStringLiteral("Text size, characters");
+    t.qualityScore = QStringLiteral("Points per 1,000 characters");
+    t.qualityPassMark = QStringLiteral("Pass mark per 1,000 characters");
+    t.qualityVerdict = QStringLiteral("Verdict");
+    t.qualityPass = QStringLiteral("Pass");
+    t.qualityFail = QStringLiteral("Fail");
+
+    t.reportHeader = QStringLiteral("Editor\u2019s Report");
+    t.errorsTitle = QStringLiteral("List of errors");
+    t.reportLogo = QStringLiteral(":/report/logo-en.svg");
+    t.companyName = CompanyInfo::nameEnglish();
+    t.reportFooter
+        = QStringLiteral("%1 \u2219 T./Fax %2 \u2219 %3\rTranslation | Consecutive Interpreting | "
+                         "Simultaneous Interpreting | Localisation | DTP | Consular legalization and apostille");
 
     t.phone = QStringLiteral("Phone: ");
 

@@ -56,6 +56,39 @@ struct SystemTexts
     QString errorAccept;
     QString errorCancel;
 
+    // The recurrence of an error as words, in the grid, the workbook and the report.
+    QString yes;
+    QString no;
+
+    // The quality score: its line in the main window, with the points' word by number, and its table.
+    QString pointOne;
+    QString pointFew;
+    QString pointMany;
+    QString qualityLine;
+    QString qualityLineNoSize;
+    QString qualityPassed;
+    QString qualityFailed;
+    QString qualityTitle;
+    QString qualityCorner;
+    QString qualityTotal;
+    QString qualityNotSet;
+    QString qualityWeight;
+    QString qualityPenalty;
+    QString qualityErrors;
+    QString qualitySize;
+    QString qualityScore;
+    QString qualityPassMark;
+    QString qualityVerdict;
+    QString qualityPass;
+    QString qualityFail;
+
+    // The report: its heading, the list's title, the letterhead's logo and the footer (company, telephone, web).
+    QString reportHeader;
+    QString errorsTitle;
+    QString reportLogo;
+    QString companyName;
+    QString reportFooter;
+
     // The About box.
     QString phone; // before the telephone number
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include <QtGlobal>
 
 struct ErrorRecord;
@@ -15,7 +17,7 @@ public:
     virtual ~ErrorEditor() = default;
 
     virtual void setMode(qint32 mode) = 0;
-    virtual void Localize(qint32 lang) = 0;
+    virtual void Localize(Language language) = 0;
     virtual void fill(const ErrorRecord& entry) = 0;
     // Shows the editor without blocking the main window and brings it to the front.
     virtual void showModeless() = 0;

@@ -56,7 +56,7 @@ void ErrorListCommands::open(qint32 mode)
     editor = created;
     editRow = mode == ErrorEditor::modeAdd ? -1 : table.recNo();
     editor->setMode(mode);
-    editor->Localize(language ? language() : 0);
+    editor->Localize(language ? language() : Language::Russian);
     editor->fill(mode == ErrorEditor::modeAdd ? ErrorRecord() : currentEntry(table));
     Q_EMIT editorOpened(editor);
     editor->showModeless();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include <QObject>
 
 #include <functional>
@@ -17,7 +19,7 @@ class ErrorListCommands : public QObject
 public:
     // Creates a new, not yet shown editor that reports back to these commands; it deletes itself on closing.
     using EditorFactory = std::function<ErrorEditor*(ErrorListCommands& commands)>;
-    using LanguageSource = std::function<qint32()>;
+    using LanguageSource = std::function<Language()>;
 
     ErrorListCommands(MemTable& cdsErrors, EditorFactory factory, LanguageSource language, QObject* parent = nullptr);
     ~ErrorListCommands() override;

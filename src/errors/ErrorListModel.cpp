@@ -2,6 +2,7 @@
 
 #include "ErrorCatalogue.h"
 #include "MemTable.h"
+#include "SystemTexts.h"
 #include "Tdm.h"
 #include "WorkbookSheet.h"
 
@@ -25,7 +26,7 @@ ErrorListModel::ErrorListModel(MemTable& errors, QObject* parent)
             [this](int row) { Q_EMIT dataChanged(index(row, 0), index(row, columnCount_ - 1)); });
 }
 
-void ErrorListModel::setLanguage(qint32 language)
+void ErrorListModel::setLanguage(Language language)
 {
     if (lang == language)
         return;
@@ -95,11 +96,10 @@ Qt::ItemFlags ErrorListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-QString ErrorListModel::repeatText(bool repeat, qint32 language)
+QString ErrorListModel::repeatText(bool repeat, Language language)
 {
-    if (language == 0)
-        return repeat ? QStringLiteral("Да") : QStringLiteral("Нет");
-    return repeat ? QStringLiteral("Yes") : QStringLiteral("No");
+    const SystemTexts& texts = SystemTexts::of(language);
+    return repeat ? texts.yes : texts.no;
 }
 
 WorkbookSheet ErrorListModel::sheet(const QString& title, const QString& sheetName) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
@@ -29,13 +31,13 @@ public:
     // Design widths, used as proportions of the grid's width.
     static const QList<int>& designWidths();
     // The recurrence in words, as the workbook and the report write it (0 Russian, any other English).
-    static QString repeatText(bool repeat, qint32 language);
+    static QString repeatText(bool repeat, Language language);
 
     explicit ErrorListModel(MemTable& errors, QObject* parent = nullptr);
 
-    // The language of the lookup names (0 Russian, any other English).
-    void setLanguage(qint32 language);
-    qint32 language() const { return lang; }
+    // The language of the lookup names.
+    void setLanguage(Language language);
+    Language language() const { return lang; }
     void setCaptions(const QStringList& captions);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -54,5 +56,5 @@ public:
 private:
     MemTable& table;
     QStringList headers;
-    qint32 lang = 0;
+    Language lang = Language::Russian;
 };

@@ -1,22 +1,13 @@
 #include "QualityScore.h"
 
 #include "ErrorCatalogue.h"
+#include "SystemTexts.h"
 
 #include <array>
 
 namespace {
 // The severities from the lightest to the heaviest, as scorecards list them.
 constexpr std::array<int, QualitySettings::severityCount> severityOrder{1, 4, 3, 2};
-
-QString byLanguage(qint32 language, const char16_t* russian, const char16_t* english)
-{
-    return QString::fromUtf16(language == 0 ? russian : english);
-}
-
-QString sizeNotDefined(qint32 language)
-{
-    return byLanguage(language, u"Не задан размер редактируемого текста", u"Reviewed text size is not defined");
-}
 
 int catalogueId(std::optional<qint32> id, int catalogueSize)
 {
@@ -70,39 +61,41 @@ QString QualityScore::hundredthsText(qint64 hundredths, const QString& decimalPo
     return text;
 }
 
-QString QualityScore::pointsText(qint64 points, qint32 language)
+QString QualityScore::pointsText(qint64 points, Language language)
 {
+    const SystemTexts& texts = SystemTexts::of(language);
     const QString number = QString::number(points);
-    if (language != 0)
-        return number + (points == 1 ? QStringLiteral(" point") : QStringLiteral(" points"));
+    // English: one and many; Russian: one, few and many, by the last two digits.
+    if (language != Language::Russian)
+        return number + (points == 1 ? texts.pointOne : texts.pointMany);
     const qint64 lastTwo = points % 100;
     const qint64 last = points % 10;
     if (last == 1 && lastTwo != 11)
-        return number + QStringLiteral(" балл");
+        return number + texts.pointOne;
     if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        return number + QStringLiteral(" балла");
-    return number + QStringLiteral(" баллов");
+        return number + texts.pointFew;
+    return number + texts.pointMany;
 }
 
-QString QualityScore::line(qint32 language, const QString& decimalPoint) const
+QString QualityScore::line(Language language, const QString& decimalPoint) const
 {
-    QString text = byLanguage(language, u"Качество: ", u"Quality: ") + pointsText(points, language);
+    const SystemTexts& texts = SystemTexts::of(language);
     if (!hundredths)
-        return text + QStringLiteral(". ") + sizeNotDefined(language);
-    text += QStringLiteral(", ") + hundredthsText(*hundredths, decimalPoint)
-        + byLanguage(language, u" на 1000 знаков, ", u" per 1,000 characters, ");
-    return text + (*pass() ? byLanguage(language, u"принято", u"pass") : byLanguage(language, u"не принято", u"fail"));
+        return texts.qualityLineNoSize.arg(pointsText(points, language), texts.notDefined);
+    return texts.qualityLine.arg(pointsText(points, language), hundredthsText(*hundredths, decimalPoint),
+                                 *pass() ? texts.qualityPassed : texts.qualityFailed);
 }
 
-QualityTable QualityScore::table(qint32 language, const QString& decimalPoint) const
+QualityTable QualityScore::table(Language language, const QString& decimalPoint) const
 {
+    const SystemTexts& texts = SystemTexts::of(language);
     QualityTable table;
-    table.title = byLanguage(language, u"Оценка качества", u"Quality score");
-    table.cornerCaption = byLanguage(language, u"Тип ошибки / Серьезность", u"Type of error / Severity");
-    const QString total = byLanguage(language, u"Итого", u"Total");
-    const QString notSet = byLanguage(language, u"Не указано", u"Not set");
-    const QStringList& typeNames = language == 0 ? ErrorCatalogue::typeErrRus() : ErrorCatalogue::typeErrEng();
-    const QStringList& severityNames = language == 0 ? ErrorCatalogue::severityRus() : ErrorCatalogue::severityEng();
+    table.title = texts.qualityTitle;
+    table.cornerCaption = texts.qualityCorner;
+    const QString& total = texts.qualityTotal;
+    const QString& notSet = texts.qualityNotSet;
+    const QStringList& typeNames = ErrorCatalogue::typeNames(language);
+    const QStringList& severityNames = ErrorCatalogue::severityNames(language);
 
     // Ids outside the catalogues (a damaged or older list) get a row or column only when some error has one.
     QList<int> columns(severityOrder.begin(), severityOrder.end());
@@ -141,8 +134,8 @@ QualityTable QualityScore::table(qint32 language, const QString& decimalPoint) c
     table.rowCaptions.append(total);
     table.counts.append(columnTotals);
 
-    table.weightCaption = byLanguage(language, u"Вес", u"Weight");
-    table.pointsCaption = byLanguage(language, u"Штрафные баллы", u"Penalty points");
+    table.weightCaption = texts.qualityWeight;
+    table.pointsCaption = texts.qualityPenalty;
     for (int c = 0; c < columns.size(); ++c) {
         const qint64 weight = settings.weight(columns[c]);
         table.weights.append(weight);
@@ -153,24 +146,22 @@ QualityTable QualityScore::table(qint32 language, const QString& decimalPoint) c
     const auto figure = [&table](const QString& caption, const QString& text, std::optional<double> number) {
         table.figures.append(QualityFigure{caption, text, number});
     };
-    figure(byLanguage(language, u"Ошибок", u"Errors"), QString::number(errors), errors);
+    figure(texts.qualityErrors, QString::number(errors), errors);
     figure(table.pointsCaption, QString::number(points), double(points));
     if (size > 0)
-        figure(byLanguage(language, u"Размер текста, знаков", u"Text size, characters"), QString::number(size), size);
+        figure(texts.qualitySize, QString::number(size), size);
     else
-        figure(byLanguage(language, u"Размер текста, знаков", u"Text size, characters"), sizeNotDefined(language), {});
-    const QString scoreCaption = byLanguage(language, u"Баллов на 1000 знаков", u"Points per 1,000 characters");
+        figure(texts.qualitySize, texts.notDefined, {});
+    const QString& scoreCaption = texts.qualityScore;
     if (hundredths)
         figure(scoreCaption, hundredthsText(*hundredths, decimalPoint), double(*hundredths) / 100);
     else
-        figure(scoreCaption, sizeNotDefined(language), {});
-    figure(byLanguage(language, u"Порог приемки на 1000 знаков", u"Pass mark per 1,000 characters"),
-           hundredthsText(settings.passMark, decimalPoint), double(settings.passMark) / 100);
-    const QString verdictCaption = byLanguage(language, u"Итог", u"Verdict");
+        figure(scoreCaption, texts.notDefined, {});
+    figure(texts.qualityPassMark, hundredthsText(settings.passMark, decimalPoint), double(settings.passMark) / 100);
+    const QString& verdictCaption = texts.qualityVerdict;
     if (const std::optional<bool> passed = pass())
-        figure(verdictCaption,
-               *passed ? byLanguage(language, u"Принято", u"Pass") : byLanguage(language, u"Не принято", u"Fail"), {});
+        figure(verdictCaption, *passed ? texts.qualityPass : texts.qualityFail, {});
     else
-        figure(verdictCaption, sizeNotDefined(language), {});
+        figure(verdictCaption, texts.notDefined, {});
     return table;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ErrorRecord.h"
+#include "Language.h"
 #include "QualitySettings.h"
 #include "QualityTable.h"
 
@@ -26,13 +27,13 @@ public:
     qint64 count(int type, int severity) const;
 
     // The main window's line, e.g. "Quality: 7 points, 1.4 per 1,000 characters, pass".
-    QString line(qint32 language, const QString& decimalPoint) const;
-    QualityTable table(qint32 language, const QString& decimalPoint) const;
+    QString line(Language language, const QString& decimalPoint) const;
+    QualityTable table(Language language, const QString& decimalPoint) const;
 
     // Hundredths as a decimal without trailing zeros: 140 -> "1.4", 100 -> "1".
     static QString hundredthsText(qint64 hundredths, const QString& decimalPoint);
     // "7 points", "1 point"; "7 баллов", "2 балла", "1 балл".
-    static QString pointsText(qint64 points, qint32 language);
+    static QString pointsText(qint64 points, Language language);
 
 private:
     QualitySettings settings;

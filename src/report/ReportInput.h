@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Language.h"
 #include "QualityTable.h"
 
 #include <QList>
@@ -13,7 +14,7 @@
 // job, the error list or the language never alter a report already shown.
 struct ReportFigures
 {
-    qint32 language = 0; // 0 Russian, any other value English
+    Language language = Language::Russian;
     QString document; // the document label's text, shown alone
     QString sizeCaption;
     QString sizeValue;

@@ -1,5 +1,7 @@
 #include "ReportLogo.h"
 
+#include "SystemTexts.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -9,11 +11,10 @@ static void initReportResources()
     Q_INIT_RESOURCE(report);
 }
 
-QImage ReportLogo::image(qint32 language, int dpi)
+QImage ReportLogo::image(Language language, int dpi)
 {
     initReportResources();
-    QSvgRenderer renderer(language == 0 ? QStringLiteral(":/report/logo-ru.svg")
-                                        : QStringLiteral(":/report/logo-en.svg"));
+    QSvgRenderer renderer(SystemTexts::of(language).reportLogo);
     if (!renderer.isValid())
         return QImage();
     // The logo's design size is in pixels at 96 dpi.

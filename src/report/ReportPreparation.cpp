@@ -5,12 +5,12 @@
 #include "MemTable.h"
 #include "Tdm.h"
 
-QString ReportPreparation::repeatText(bool repeat, qint32 language)
+QString ReportPreparation::repeatText(bool repeat, Language language)
 {
     return ErrorListModel::repeatText(repeat, language);
 }
 
-ReportRow ReportPreparation::displayFields(const ErrorRecord& error, qint32 language)
+ReportRow ReportPreparation::displayFields(const ErrorRecord& error, Language language)
 {
     ReportRow row;
     row[Source] = error.source;
@@ -23,7 +23,7 @@ ReportRow ReportPreparation::displayFields(const ErrorRecord& error, qint32 lang
     return row;
 }
 
-QList<ReportRow> ReportPreparation::displayFields(const QList<ErrorRecord>& errors, qint32 language)
+QList<ReportRow> ReportPreparation::displayFields(const QList<ErrorRecord>& errors, Language language)
 {
     QList<ReportRow> rows;
     rows.reserve(errors.size());
@@ -32,7 +32,7 @@ QList<ReportRow> ReportPreparation::displayFields(const QList<ErrorRecord>& erro
     return rows;
 }
 
-QList<ReportRow> ReportPreparation::fillDisplayFields(MemTable& errors, qint32 language)
+QList<ReportRow> ReportPreparation::fillDisplayFields(MemTable& errors, Language language)
 {
     const QList<ReportRow> rows = displayFields(Tdm::records(errors), language);
     const int current = errors.recNo();

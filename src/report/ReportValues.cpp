@@ -1,6 +1,7 @@
 #include "ReportValues.h"
 
 #include "CompanyInfo.h"
+#include "SystemTexts.h"
 
 #include <QRegularExpression>
 
@@ -17,29 +18,18 @@ ReportValues::ReportValues(ReportFigures figures, std::optional<QualityTable> qu
 {
 }
 
-QString ReportValues::footer(qint32 language)
+QString ReportValues::footer(Language language)
 {
-    const QString separator = QStringLiteral(" \u2219 ");
-    if (language == 0)
-        return CompanyInfo::nameRussian() + separator + QStringLiteral("Тел./факс: ") + CompanyInfo::telephone()
-            + separator + CompanyInfo::webAddress() + QLatin1Char('\r')
-            + QStringLiteral("письменный перевод | устный перевод | локализация сайтов и ПО | верстка | "
-                             "консульская легализация и апостиль");
-    return CompanyInfo::nameEnglish() + separator + QStringLiteral("T./Fax ") + CompanyInfo::telephone() + separator
-        + CompanyInfo::webAddress() + QLatin1Char('\r')
-        + QStringLiteral("Translation | Consecutive Interpreting | Simultaneous Interpreting | Localisation | DTP | "
-                         "Consular legalization and apostille");
+    const SystemTexts& texts = SystemTexts::of(language);
+    return texts.reportFooter.arg(texts.companyName, CompanyInfo::telephone(), CompanyInfo::webAddress());
 }
 
 std::optional<QString> ReportValues::value(const QString& name) const
 {
-    const bool russian = figures.language == 0;
-    const auto byLanguage = [russian](const char16_t* ru, const char16_t* en) {
-        return QString::fromUtf16(russian ? ru : en);
-    };
+    const SystemTexts& texts = SystemTexts::of(figures.language);
 
     if (name == QLatin1String("header"))
-        return byLanguage(u"Отчет о работе редактора", u"Editor\u2019s Report");
+        return texts.reportHeader;
     if (name == QLatin1String("doc"))
         return figures.document;
     if (name == QLatin1String("textsize"))
@@ -57,21 +47,21 @@ std::optional<QString> ReportValues::value(const QString& name) const
     if (name == QLatin1String("Footer"))
         return footer(figures.language);
     if (name == QLatin1String("Source"))
-        return byLanguage(u"Исходный текст", u"Source Text");
+        return texts.errorSource;
     if (name == QLatin1String("Text"))
-        return byLanguage(u"Текст перевода", u"Target Text");
+        return texts.errorTarget;
     if (name == QLatin1String("EditText"))
-        return byLanguage(u"Текст после редактирования", u"Replaced with");
+        return texts.errorReplaced;
     if (name == QLatin1String("TypeErr"))
-        return byLanguage(u"Тип ошибки", u"Type of Error");
+        return texts.errorType;
     if (name == QLatin1String("Severity"))
-        return byLanguage(u"Серьезность ошибки", u"Severity");
+        return texts.errorSeverity;
     if (name == QLatin1String("Comment"))
-        return byLanguage(u"Комментарий редактора", u"Reviewer's Comment");
+        return texts.errorComment;
     if (name == QLatin1String("Recurrence"))
-        return byLanguage(u"Повторяемость", u"Recurrence");
+        return texts.errorRecurrence;
     if (name == QLatin1String("ErrorsTitle"))
-        return byLanguage(u"Перечень ошибок", u"List of errors");
+        return texts.errorsTitle;
     if (name.startsWith(QLatin1String("Quality")))
         return qualityValue(name);
     return std::nullopt;

@@ -18,7 +18,7 @@ public:
     std::optional<QString> value(const QString& name) const;
 
     // Both lines of the letterhead's footer, separated by one carriage return.
-    static QString footer(qint32 language);
+    static QString footer(Language language);
 
 private:
     std::optional<QString> qualityValue(const QString& name) const;

@@ -86,7 +86,7 @@ ErrorListPage::ErrorListPage(Tdm& data, WindowSystem& windowSystem, std::functio
             editor->addActions(editorActions);
             return editor;
         },
-        [this] { return static_cast<qint32>(language()); }, this);
+        language, this);
 
     connect(Button8, &QPushButton::clicked, this, &ErrorListPage::Button8Click);
     connect(Button7, &QPushButton::clicked, this, &ErrorListPage::Button7Click);
@@ -128,7 +128,7 @@ void ErrorListPage::applyTexts(Language lang)
     gridModel->setCaptions({text("clSource"), text("clText"), text("clEditText"), text("clErrType"), text("clSeverity"),
                             text("clRepeat"), text("clComment")});
     // The two lookup columns share one list field: the catalogue's Russian or English names.
-    gridModel->setLanguage(text("clErrType.listField") == QLatin1String("eng") ? 1 : 0);
+    gridModel->setLanguage(text("clErrType.listField") == QLatin1String("eng") ? Language::English : Language::Russian);
     Button8->setText(text("Button8"));
     Button7->setText(text("Button7"));
     Button6->setText(text("Button6"));

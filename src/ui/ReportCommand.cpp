@@ -32,7 +32,7 @@ ReportPreview* ReportCommand::execute(JobTracker& tracker, Tdm& dm, TfComment& c
     const ValueLabels& values = tracker.labels();
     ReportInput input;
     ReportFigures& figures = input.figures;
-    figures.language = static_cast<qint32>(job.language);
+    figures.language = job.language;
     figures.document = values.lApplicationName;
     figures.sizeCaption = caption("cPlanVolume");
     figures.sizeValue = values.lPlanEditCnt;
@@ -46,9 +46,9 @@ ReportPreview* ReportCommand::execute(JobTracker& tracker, Tdm& dm, TfComment& c
     figures.costValue = values.lCost;
     figures.commentCaption = commentDialog.windowTitle();
     figures.comment = job.comment;
-    input.rows = ReportPreparation::fillDisplayFields(*dm.cdsErrors, static_cast<qint32>(job.language));
+    input.rows = ReportPreparation::fillDisplayFields(*dm.cdsErrors, job.language);
     input.chart = ReportChart::picture(tracker.series(), caption("Chart1.title"));
     // Always taken, so the preview can put the section in or leave it out without asking the window again.
-    input.quality = quality.table(static_cast<qint32>(job.language), QLocale::system().decimalPoint());
+    input.quality = quality.table(job.language, QLocale::system().decimalPoint());
     return ReportPreview::open(input, parent);
 }

@@ -151,9 +151,8 @@ void TfErrorEdit::fillLookup(QComboBox* box, const MemTable& catalogue, const QS
     choose(box, chosen);
 }
 
-void TfErrorEdit::Localize(qint32 lang)
+void TfErrorEdit::Localize(Language language)
 {
-    const Language language = static_cast<Language>(lang);
     const SystemTexts& texts = SystemTexts::of(language);
     Label1->setText(texts.errorSource);
     Label2->setText(texts.errorTarget);

@@ -31,7 +31,7 @@ public:
 
     // ErrorEditor
     void setMode(qint32 value) override { mode = value; }
-    void Localize(qint32 lang) override;
+    void Localize(Language language) override;
     void fill(const ErrorRecord& entry) override;
     void showModeless() override;
     void PasteFromClipboard() override;

@@ -35,12 +35,12 @@ private Q_SLOTS:
         QCOMPARE(dm.cdsTypeErr->fieldValue(QStringLiteral("eng")).toString(), QStringLiteral("Vocabulary adherence"));
         dm.cdsSeverity->setRecNo(3);
         QCOMPARE(dm.cdsSeverity->fieldValue(QStringLiteral("eng")).toString(), QStringLiteral("Minor"));
-        QCOMPARE(ErrorCatalogue::typeName(4, 1), QStringLiteral("Grammar, spelling, and punctuation"));
-        QCOMPARE(ErrorCatalogue::severityName(1, 0), QStringLiteral("Преференциальная правка"));
+        QCOMPARE(ErrorCatalogue::typeName(4, Language::English), QStringLiteral("Grammar, spelling, and punctuation"));
+        QCOMPARE(ErrorCatalogue::severityName(1, Language::Russian), QStringLiteral("Преференциальная правка"));
         // A damaged store could hold anything: outside the catalogue shows nothing.
         for (const QVariant& id : {QVariant(), QVariant(0), QVariant(8), QVariant(-1)})
-            QCOMPARE(ErrorCatalogue::typeName(Tdm::idOf(id), 1), QString());
-        QCOMPARE(ErrorCatalogue::severityName(5, 0), QString());
+            QCOMPARE(ErrorCatalogue::typeName(Tdm::idOf(id), Language::English), QString());
+        QCOMPARE(ErrorCatalogue::severityName(5, Language::Russian), QString());
         QCOMPARE(dm.cdsErrors->fields().size(), 10);
         QCOMPARE(dm.cdsErrors->fields().at(9).name, QStringLiteral("RepeatStr"));
     }
@@ -172,18 +172,18 @@ private Q_SLOTS:
         QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
 
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        model.setLanguage(1);
+        model.setLanguage(Language::English);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(model.index(0, ErrorListModel::clErrType).data().toString(), QStringLiteral("Omissions"));
         QCOMPARE(model.index(0, ErrorListModel::clSeverity).data().toString(), QStringLiteral("Major"));
         // The workbook writes the recurrence in the words of the language, as the report does.
         QCOMPARE(model.sheet(QString(), QString()).yes, QStringLiteral("Yes"));
         QCOMPARE(model.sheet(QString(), QString()).no, QStringLiteral("No"));
-        model.setLanguage(0);
+        model.setLanguage(Language::Russian);
         QCOMPARE(model.sheet(QString(), QString()).yes, QStringLiteral("Да"));
         QCOMPARE(model.sheet(QString(), QString()).no, QStringLiteral("Нет"));
         QCOMPARE(model.sheet(QString(), QString()).rows.value(0).repeat, std::optional<bool>(true));
-        model.setLanguage(1);
+        model.setLanguage(Language::English);
         // The record itself keeps its ids.
         QCOMPARE(dm.cdsErrors->fieldValue(QStringLiteral("TypeErr")).toInt(), 7);
 

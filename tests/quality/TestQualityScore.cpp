@@ -125,8 +125,8 @@ private Q_SLOTS:
         QCOMPARE(score.errorCount(), errors.size());
         QCOMPARE(score.penalty(), penalty);
         QCOMPARE(score.score().has_value(), size > 0);
-        QCOMPARE(score.line(1, QStringLiteral(".")), english);
-        QCOMPARE(score.line(0, QStringLiteral(",")), russian);
+        QCOMPARE(score.line(Language::English, QStringLiteral(".")), english);
+        QCOMPARE(score.line(Language::Russian, QStringLiteral(",")), russian);
     }
 
     void settings_data()
@@ -187,7 +187,7 @@ private Q_SLOTS:
         const QualityScore score
             = QualityScore::of(records({{1, minor}, {1, critical, true}, {4, minor}, {7, major}, {7, preferential}}),
                                12000, QualitySettings());
-        const QualityTable english = score.table(1, QStringLiteral("."));
+        const QualityTable english = score.table(Language::English, QStringLiteral("."));
         QCOMPARE(english.columnCaptions,
                  QStringList({QStringLiteral("Preferential"), QStringLiteral("Minor"), QStringLiteral("Major"),
                               QStringLiteral("Critical"), QStringLiteral("Total")}));
@@ -209,7 +209,7 @@ private Q_SLOTS:
                               QStringLiteral("Points per 1,000 characters=2.67"),
                               QStringLiteral("Pass mark per 1,000 characters=1.7"), QStringLiteral("Verdict=Fail")}));
 
-        const QualityTable russian = score.table(0, QStringLiteral(","));
+        const QualityTable russian = score.table(Language::Russian, QStringLiteral(","));
         QCOMPARE(russian.title, QStringLiteral("Оценка качества"));
         QCOMPARE(russian.columnCaptions.first(), QStringLiteral("Преференциальная правка"));
         QCOMPARE(russian.rowCaptions.last(), QStringLiteral("Итого"));
@@ -221,7 +221,7 @@ private Q_SLOTS:
     void tableWithStrayIds()
     {
         const QualityTable table = QualityScore::of(records({{std::nullopt, major}, {2, 9}}), 0, QualitySettings())
-                                       .table(1, QStringLiteral("."));
+                                       .table(Language::English, QStringLiteral("."));
         QCOMPARE(table.columnCaptions.size(), 6);
         QCOMPARE(table.columnCaptions[4], QStringLiteral("Not set"));
         QCOMPARE(table.rowCaptions[7], QStringLiteral("Not set"));

@@ -10,9 +10,9 @@
 
 // A finished job as the main window would hand it to the report.
 namespace ReportFixture {
-inline ReportFigures figures(qint32 language)
+inline ReportFigures figures(Language language)
 {
-    const bool ru = language == 0;
+    const bool ru = language == Language::Russian;
     ReportFigures f;
     f.language = language;
     f.document = QStringLiteral("Contract-2024 (перевод).docx - Writer");
@@ -71,7 +71,7 @@ inline QString words(int count, const QString& word = QStringLiteral("word"))
 // The quality table of a scored list in a language: 13 minor terminology errors, one major accuracy error and one
 // critical style error (43 points) over 12,000 characters, 3.59 per 1,000, a fail. With stray ids, one more error
 // whose type and severity lie outside the catalogues adds a row and a column.
-inline QualityTable quality(qint32 language, bool strayIds = false)
+inline QualityTable quality(Language language, bool strayIds = false)
 {
     Tdm dm;
     dm.createTables();
@@ -90,10 +90,10 @@ inline QualityTable quality(qint32 language, bool strayIds = false)
     if (strayIds)
         add(QVariant(), 9, 1);
     return QualityScore::of(Tdm::records(errors), 12000, QualitySettings())
-        .table(language, language == 0 ? QStringLiteral(",") : QStringLiteral("."));
+        .table(language, language == Language::Russian ? QStringLiteral(",") : QStringLiteral("."));
 }
 
-inline ReportInput input(qint32 language, QList<ReportRow> rows)
+inline ReportInput input(Language language, QList<ReportRow> rows)
 {
     ReportInput in;
     in.figures = figures(language);

@@ -101,7 +101,7 @@ void TestReportExport::pdfHoldsEveryText_data()
 void TestReportExport::pdfHoldsEveryText()
 {
     QFETCH(qint32, language);
-    const ReportInput input = ReportFixture::input(language, ReportFixture::threeErrors());
+    const ReportInput input = ReportFixture::input(static_cast<Language>(language), ReportFixture::threeErrors());
     const ReportDocument document = ReportLayout::editorsReport(input);
     const QString path = dir.filePath(QStringLiteral("report-%1.pdf").arg(language));
     QCOMPARE(ReportExport::writePdf(document, path), QString());
@@ -158,8 +158,8 @@ void TestReportExport::pdfHoldsTheQualitySection()
     QFETCH(QString, countRow);
     QFETCH(QString, score);
     QFETCH(QString, verdict);
-    ReportInput input = ReportFixture::input(language, ReportFixture::threeErrors());
-    const QualityTable table = ReportFixture::quality(language);
+    ReportInput input = ReportFixture::input(static_cast<Language>(language), ReportFixture::threeErrors());
+    const QualityTable table = ReportFixture::quality(static_cast<Language>(language));
     input.quality = table;
     const QString path = dir.filePath(QStringLiteral("quality-%1-%2.pdf").arg(language).arg(shown));
     QCOMPARE(ReportExport::writePdf(ReportLayout::editorsReport(input, shown), path), QString());
@@ -187,14 +187,15 @@ void TestReportExport::pdfHoldsTheQualitySection()
 
 void TestReportExport::footerOnEveryPdfPage()
 {
-    const ReportDocument document = ReportLayout::editorsReport(ReportFixture::input(0, ReportFixture::shortRows(120)));
+    const ReportDocument document
+        = ReportLayout::editorsReport(ReportFixture::input(Language::Russian, ReportFixture::shortRows(120)));
     QVERIFY(document.pages.size() >= 2);
     const QString path = dir.filePath(QStringLiteral("long.pdf"));
     QCOMPARE(ReportExport::writePdf(document, path), QString());
 
     const QString info = run(QStringLiteral("pdfinfo"), {path});
     QVERIFY(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(document.pages.size()))));
-    const QStringList footer = ReportValues::footer(0).split(QLatin1Char('\r'));
+    const QStringList footer = ReportValues::footer(Language::Russian).split(QLatin1Char('\r'));
     QCOMPARE(footer.size(), 2);
     for (int page = 1; page <= document.pages.size(); ++page) {
         const QString text = pdfText(path, page);
@@ -207,7 +208,8 @@ void TestReportExport::footerOnEveryPdfPage()
 
 void TestReportExport::pageRendersLetterheadAndChart()
 {
-    const ReportDocument document = ReportLayout::editorsReport(ReportFixture::input(1, ReportFixture::threeErrors()));
+    const ReportDocument document
+        = ReportLayout::editorsReport(ReportFixture::input(Language::English, ReportFixture::threeErrors()));
     // Drawn straight onto an image...
     checkLetterheadAndChart(ReportExport::pageImage(document, 0, 96));
     checkLetterheadAndChart(ReportExport::pageImage(document, 0, 200));
@@ -224,8 +226,10 @@ void TestReportExport::pageRendersLetterheadAndChart()
 
 void TestReportExport::pngAndSvgPages()
 {
-    const ReportDocument one = ReportLayout::editorsReport(ReportFixture::input(1, ReportFixture::threeErrors()));
-    const ReportDocument many = ReportLayout::editorsReport(ReportFixture::input(1, ReportFixture::shortRows(120)));
+    const ReportDocument one
+        = ReportLayout::editorsReport(ReportFixture::input(Language::English, ReportFixture::threeErrors()));
+    const ReportDocument many
+        = ReportLayout::editorsReport(ReportFixture::input(Language::English, ReportFixture::shortRows(120)));
     QVERIFY(many.pages.size() >= 2);
 
     QCOMPARE(ReportExport::writePng(one, dir.filePath(QStringLiteral("one.png"))), QString());
@@ -251,7 +255,7 @@ void TestReportExport::pngAndSvgPages()
 
 void TestReportExport::failedWriteIsReported()
 {
-    const ReportDocument document = ReportLayout::editorsReport(ReportFixture::input(1, {}));
+    const ReportDocument document = ReportLayout::editorsReport(ReportFixture::input(Language::English, {}));
     const QString missing = dir.filePath(QStringLiteral("no/such/folder/report"));
     QVERIFY(!ReportExport::writePdf(document, missing + QStringLiteral(".pdf")).isEmpty());
     QVERIFY(!ReportExport::writePng(document, missing + QStringLiteral(".png")).isEmpty());

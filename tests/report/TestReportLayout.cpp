@@ -138,7 +138,7 @@ void TestReportLayout::fontsMeasureAsDrawn()
 
 void TestReportLayout::headerMatchesTheDesign()
 {
-    const ReportDocument document = layOut(ReportFixture::input(1, ReportFixture::threeErrors()));
+    const ReportDocument document = layOut(ReportFixture::input(Language::English, ReportFixture::threeErrors()));
     QCOMPARE(document.pageSize, QSizeF(210, 297));
     QCOMPARE(document.pages.size(), 1);
     const ReportPage& page = document.pages.first();
@@ -178,7 +178,7 @@ void TestReportLayout::cellsOfARowAreEquallyTall()
 {
     QList<ReportRow> rows = ReportFixture::shortRows(3);
     rows[1][ReportField::Comment] = ReportFixture::words(40);
-    const QList<Row> printed = rowsOf(layOut(ReportFixture::input(0, rows)));
+    const QList<Row> printed = rowsOf(layOut(ReportFixture::input(Language::Russian, rows)));
     QCOMPARE(printed.size(), 3);
 
     const Row& tall = printed[1];
@@ -211,8 +211,8 @@ void TestReportLayout::longCommentPushesTheTableDown_data()
 void TestReportLayout::longCommentPushesTheTableDown()
 {
     QFETCH(int, words);
-    const ReportDocument plain = layOut(ReportFixture::input(1, ReportFixture::threeErrors()));
-    ReportInput input = ReportFixture::input(1, ReportFixture::threeErrors());
+    const ReportDocument plain = layOut(ReportFixture::input(Language::English, ReportFixture::threeErrors()));
+    ReportInput input = ReportFixture::input(Language::English, ReportFixture::threeErrors());
     input.figures.comment = words < 0 ? QStringLiteral("first\rsecond\r\nthird\nfourth") : ReportFixture::words(words);
     const ReportDocument grown = layOut(input);
 
@@ -242,7 +242,7 @@ void TestReportLayout::longCommentPushesTheTableDown()
 
 void TestReportLayout::longTitleKeepsTheFiguresApart()
 {
-    ReportInput input = ReportFixture::input(1, ReportFixture::threeErrors());
+    ReportInput input = ReportFixture::input(Language::English, ReportFixture::threeErrors());
     input.figures.document = ReportFixture::words(60, QStringLiteral("title"));
     const ReportPage page = layOut(input).pages.first();
     const PlacedItem* title = page.find(QStringLiteral("Memo16"));
@@ -257,7 +257,7 @@ void TestReportLayout::longTitleKeepsTheFiguresApart()
 
 void TestReportLayout::manyErrorsRunOverPages()
 {
-    const ReportDocument document = layOut(ReportFixture::input(0, ReportFixture::shortRows(200)));
+    const ReportDocument document = layOut(ReportFixture::input(Language::Russian, ReportFixture::shortRows(200)));
     QVERIFY(document.pages.size() >= 3);
 
     for (int p = 0; p < document.pages.size(); ++p) {
@@ -306,20 +306,21 @@ void TestReportLayout::rowTallerThanTheSpaceLeftStartsOnTheNextPage()
 {
     ReportRow tall = ReportFixture::shortRows(1).first();
     tall[ReportField::Text] = ReportFixture::words(60, QStringLiteral("слово"));
-    const qreal tallHeight = rowsOf(layOut(ReportFixture::input(1, {tall}))).first().rect().height();
+    const qreal tallHeight = rowsOf(layOut(ReportFixture::input(Language::English, {tall}))).first().rect().height();
     QVERIFY(tallHeight > 20 && tallHeight < contentBottom - contentTop);
 
     // Enough short rows that the tall one no longer fits on the first page, though some room is left.
     QList<ReportRow> rows;
     int count = 1;
     for (;; ++count) {
-        const QList<Row> printed = rowsOf(layOut(ReportFixture::input(1, ReportFixture::shortRows(count))));
+        const QList<Row> printed
+            = rowsOf(layOut(ReportFixture::input(Language::English, ReportFixture::shortRows(count))));
         if (printed.last().page == 0 && contentBottom - printed.last().rect().bottom() < tallHeight)
             break;
     }
     rows = ReportFixture::shortRows(count);
     rows.append(tall);
-    const ReportDocument document = layOut(ReportFixture::input(1, rows));
+    const ReportDocument document = layOut(ReportFixture::input(Language::English, rows));
     const QList<Row> printed = rowsOf(document);
     QCOMPARE(printed.size(), count + 1);
     QCOMPARE(printed[count - 1].page, 0);
@@ -334,7 +335,7 @@ void TestReportLayout::rowTallerThanAPageIsSplit()
 {
     QList<ReportRow> rows = ReportFixture::shortRows(2);
     rows[1][ReportField::Comment] = ReportFixture::words(1200);
-    const ReportDocument document = layOut(ReportFixture::input(1, rows));
+    const ReportDocument document = layOut(ReportFixture::input(Language::English, rows));
     const QList<Row> printed = rowsOf(document);
     QVERIFY(document.pages.size() >= 3);
     QVERIFY(printed.size() >= 3);
@@ -365,7 +366,7 @@ void TestReportLayout::rowTallerThanAPageIsSplit()
 
 void TestReportLayout::commentLongerThanAPageRunsOn()
 {
-    ReportInput input = ReportFixture::input(1, ReportFixture::shortRows(3));
+    ReportInput input = ReportFixture::input(Language::English, ReportFixture::shortRows(3));
     input.figures.comment = ReportFixture::words(3000);
     const ReportDocument document = layOut(input);
     QVERIFY(document.pages.size() >= 3);
@@ -394,7 +395,7 @@ void TestReportLayout::commentLongerThanAPageRunsOn()
 
 void TestReportLayout::emptyListPrintsOneEmptyRow()
 {
-    const ReportDocument document = layOut(ReportFixture::input(0, {}));
+    const ReportDocument document = layOut(ReportFixture::input(Language::Russian, {}));
     QCOMPARE(document.pages.size(), 1);
     const QList<Row> rows = rowsOf(document);
     QCOMPARE(rows.size(), 1);
@@ -412,7 +413,7 @@ void TestReportLayout::emptyListPrintsOneEmptyRow()
 void TestReportLayout::textsStayPlain()
 {
     QList<ReportRow> rows = ReportFixture::threeErrors();
-    ReportInput input = ReportFixture::input(1, rows);
+    ReportInput input = ReportFixture::input(Language::English, rows);
     input.figures.comment = QStringLiteral("<b>bold</b> &amp;");
     const ReportDocument document = layOut(input);
     const QList<Row> printed = rowsOf(document);
@@ -424,7 +425,7 @@ void TestReportLayout::textsStayPlain()
 
 void TestReportLayout::laterChangesDoNotReachTheReport()
 {
-    ReportInput input = ReportFixture::input(1, ReportFixture::threeErrors());
+    ReportInput input = ReportFixture::input(Language::English, ReportFixture::threeErrors());
     const ReportDocument document = layOut(input);
     const PlacedItem* chart = document.pages.first().find(QStringLiteral("Picture1"));
     const QByteArray chartBefore(chart->picture.data(), chart->picture.size());
@@ -435,7 +436,7 @@ void TestReportLayout::laterChangesDoNotReachTheReport()
         painter.drawEllipse(0, 0, 100, 100);
     }
     input.rows.clear();
-    input.figures.language = 0;
+    input.figures.language = Language::Russian;
     QCOMPARE(QByteArray(chart->picture.data(), chart->picture.size()), chartBefore);
     QCOMPARE(rowsOf(document).size(), 3);
     QCOMPARE(textOf(*document.pages.first().find(QStringLiteral("Memo13"))), QStringLiteral("List of errors"));
@@ -482,9 +483,9 @@ void TestReportLayout::qualitySectionPlacement()
     QFETCH(QString, placement);
     QFETCH(bool, withQuality);
     QFETCH(bool, hasTable);
-    ReportInput input = ReportFixture::input(language, ReportFixture::shortRows(3));
+    ReportInput input = ReportFixture::input(static_cast<Language>(language), ReportFixture::shortRows(3));
     if (hasTable)
-        input.quality = ReportFixture::quality(language);
+        input.quality = ReportFixture::quality(static_cast<Language>(language));
     if (placement == QLatin1String("none")) {
         const ReportDocument document = ReportLayout::editorsReport(input, withQuality);
         QCOMPARE(sectionOf(document).page, -1);
@@ -550,8 +551,8 @@ void TestReportLayout::qualityTableCells()
     QFETCH(qint32, language);
     QFETCH(bool, strayIds);
     QFETCH(bool, headGrows);
-    const QualityTable table = ReportFixture::quality(language, strayIds);
-    ReportInput input = ReportFixture::input(language, ReportFixture::threeErrors());
+    const QualityTable table = ReportFixture::quality(static_cast<Language>(language), strayIds);
+    ReportInput input = ReportFixture::input(static_cast<Language>(language), ReportFixture::threeErrors());
     input.quality = table;
     const Section section = sectionOf(layOut(input));
     QCOMPARE(section.page, 0);

@@ -37,7 +37,7 @@ bool hasQualitySection(const ReportDocument& document)
     return false;
 }
 
-ReportInput scored(qint32 language, int rows)
+ReportInput scored(Language language, int rows)
 {
     ReportInput input = ReportFixture::input(language, ReportFixture::shortRows(rows));
     input.quality = ReportFixture::quality(language);
@@ -77,7 +77,7 @@ void TestReportPreview::opensModelessAtActualSize()
     QWidget owner;
     owner.show();
     QPointer<ReportPreview> preview
-        = ReportPreview::open(ReportFixture::input(1, ReportFixture::threeErrors()), &owner);
+        = ReportPreview::open(ReportFixture::input(Language::English, ReportFixture::threeErrors()), &owner);
     QVERIFY(preview->isVisible());
     QVERIFY(preview->isWindow());
     QCOMPARE(preview->windowModality(), Qt::NonModal);
@@ -102,13 +102,13 @@ void TestReportPreview::opensModelessAtActualSize()
 
 void TestReportPreview::keepsItsSnapshot()
 {
-    ReportInput input = ReportFixture::input(1, ReportFixture::threeErrors());
+    ReportInput input = ReportFixture::input(Language::English, ReportFixture::threeErrors());
     std::unique_ptr<ReportPreview> preview(ReportPreview::open(input));
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
     input.figures.document = QStringLiteral("another document");
-    input.figures.language = 0;
+    input.figures.language = Language::Russian;
     input.rows = ReportFixture::shortRows(300);
-    QCOMPARE(preview->document().title, ReportFixture::figures(1).document);
+    QCOMPARE(preview->document().title, ReportFixture::figures(Language::English).document);
     QCOMPARE(preview->document().pages.size(), 1);
     QCOMPARE(preview->previewWidget()->pageCount(), 1);
     preview->previewWidget()->updatePreview();
@@ -139,7 +139,8 @@ void TestReportPreview::exportsThroughTheSeam()
     QFETCH(QByteArray, magic);
 
     QTemporaryDir dir;
-    std::unique_ptr<ReportPreview> preview(ReportPreview::open(ReportFixture::input(0, ReportFixture::threeErrors())));
+    std::unique_ptr<ReportPreview> preview(
+        ReportPreview::open(ReportFixture::input(Language::Russian, ReportFixture::threeErrors())));
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
     QList<ReportPreview::ExportKind> asked;
     preview->askFileName = [&](ReportPreview::ExportKind asking) {
@@ -162,7 +163,7 @@ void TestReportPreview::exportsThroughTheSeam()
 void TestReportPreview::cancelledOrFailedExport()
 {
     QTemporaryDir dir;
-    std::unique_ptr<ReportPreview> preview(ReportPreview::open(ReportFixture::input(1, {})));
+    std::unique_ptr<ReportPreview> preview(ReportPreview::open(ReportFixture::input(Language::English, {})));
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
     QStringList errors;
     preview->showError = [&errors](const QString& error) {
@@ -186,7 +187,8 @@ void TestReportPreview::cancelledOrFailedExport()
 
 void TestReportPreview::pageNavigation()
 {
-    std::unique_ptr<ReportPreview> preview(ReportPreview::open(ReportFixture::input(1, ReportFixture::shortRows(200))));
+    std::unique_ptr<ReportPreview> preview(
+        ReportPreview::open(ReportFixture::input(Language::English, ReportFixture::shortRows(200))));
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
     QPrintPreviewWidget* pages = preview->previewWidget();
     const int count = int(preview->document().pages.size());
@@ -214,7 +216,8 @@ void TestReportPreview::printsToThePrinterChosen()
 {
     QTemporaryDir dir;
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
-    std::unique_ptr<ReportPreview> preview(ReportPreview::open(ReportFixture::input(1, ReportFixture::shortRows(120))));
+    std::unique_ptr<ReportPreview> preview(
+        ReportPreview::open(ReportFixture::input(Language::English, ReportFixture::shortRows(120))));
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
 
     // Cancelling the print dialog prints nothing.
@@ -284,11 +287,11 @@ void TestReportPreview::qtTextsFollowTheLanguage()
     // Gone with the dialog it served.
     QCOMPARE(saveAs(), english);
 
-    std::unique_ptr<ReportPreview> russian(ReportPreview::open(ReportFixture::input(0, {})));
+    std::unique_ptr<ReportPreview> russian(ReportPreview::open(ReportFixture::input(Language::Russian, {})));
     russian->setAttribute(Qt::WA_DeleteOnClose, false);
     QCOMPARE(russian->printAction->text(), QStringLiteral("Печать"));
     QCOMPARE(russian->exportPdfAction->text(), QStringLiteral("Экспорт в PDF..."));
-    std::unique_ptr<ReportPreview> english2(ReportPreview::open(ReportFixture::input(1, {})));
+    std::unique_ptr<ReportPreview> english2(ReportPreview::open(ReportFixture::input(Language::English, {})));
     english2->setAttribute(Qt::WA_DeleteOnClose, false);
     QCOMPARE(english2->printAction->text(), QStringLiteral("Print"));
 }
@@ -315,7 +318,8 @@ void TestReportPreview::qualitySwitchLaysOutAgain()
     QFETCH(int, pagesWithout);
     QFETCH(int, pageAfter);
     QTemporaryDir folder;
-    const std::unique_ptr<ReportPreview> preview = openPreview(scored(language, rows), folder.path());
+    const std::unique_ptr<ReportPreview> preview
+        = openPreview(scored(static_cast<Language>(language), rows), folder.path());
     QAction* quality = preview->qualityAction;
     QCOMPARE(preview->findChild<QAction*>(QStringLiteral("qualityAction")), quality);
     QCOMPARE(quality->text(), language == 0 ? QStringLiteral("Качество") : QStringLiteral("Quality"));
@@ -347,7 +351,7 @@ void TestReportPreview::qualitySwitchLaysOutAgain()
     QCOMPARE(pages->pageCount(), pagesWith);
     QCOMPARE(pages->currentPage(), pageAfter);
     // The snapshot is laid out again, not anything newer.
-    QCOMPARE(preview->document().title, ReportFixture::figures(language).document);
+    QCOMPARE(preview->document().title, ReportFixture::figures(static_cast<Language>(language)).document);
 }
 
 void TestReportPreview::qualitySwitchIsRemembered()
@@ -357,14 +361,14 @@ void TestReportPreview::qualitySwitchIsRemembered()
     const QByteArray before("; mine\r\n[Settings]\r\nLanguage=1\r\n[Quality]\r\nMajor=7\r\n");
     QVERIFY(writeFile(ini, before));
     {
-        const std::unique_ptr<ReportPreview> preview = openPreview(scored(1, 3), folder.path());
+        const std::unique_ptr<ReportPreview> preview = openPreview(scored(Language::English, 3), folder.path());
         QVERIFY(preview->qualityAction->isChecked());
         preview->qualityAction->trigger();
         QCOMPARE(head(ini, 1000), before + "InReport=0\r\n");
     }
     // A later preview, as after a restart, starts without the section; switching it on is written back.
     {
-        const std::unique_ptr<ReportPreview> preview = openPreview(scored(0, 3), folder.path());
+        const std::unique_ptr<ReportPreview> preview = openPreview(scored(Language::Russian, 3), folder.path());
         QVERIFY(!preview->qualityAction->isChecked());
         QVERIFY(!hasQualitySection(preview->document()));
         preview->qualityAction->trigger();
@@ -372,7 +376,8 @@ void TestReportPreview::qualitySwitchIsRemembered()
         QCOMPARE(head(ini, 1000), before + "InReport=1\r\n");
     }
     // A snapshot without a quality table offers no switch, and the file keeps its choice.
-    const std::unique_ptr<ReportPreview> preview = openPreview(ReportFixture::input(1, {}), folder.path());
+    const std::unique_ptr<ReportPreview> preview
+        = openPreview(ReportFixture::input(Language::English, {}), folder.path());
     QVERIFY(!preview->qualityAction->isEnabled());
     QVERIFY(!hasQualitySection(preview->document()));
     QCOMPARE(head(ini, 1000), before + "InReport=1\r\n");
@@ -383,7 +388,7 @@ void TestReportPreview::qualitySwitchWithoutSettingsFile()
     // A settings file that cannot be read is not overwritten; the switch still acts on the preview.
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("settings.ini")));
-    const std::unique_ptr<ReportPreview> preview = openPreview(scored(1, 3), folder.path());
+    const std::unique_ptr<ReportPreview> preview = openPreview(scored(Language::English, 3), folder.path());
     QVERIFY(preview->qualityAction->isChecked());
     preview->qualityAction->trigger();
     QVERIFY(!preview->qualityAction->isChecked());

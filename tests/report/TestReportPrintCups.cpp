@@ -223,8 +223,8 @@ void TestReportPrintCups::cleanupTestCase()
 
 void TestReportPrintCups::printsToTheDefaultQueue()
 {
-    std::unique_ptr<ReportPreview> preview(
-        ReportPreview::open(ReportFixture::input(1, ReportFixture::shortRows(40)), nullptr, dir.path() + u'/'));
+    std::unique_ptr<ReportPreview> preview(ReportPreview::open(
+        ReportFixture::input(Language::English, ReportFixture::shortRows(40)), nullptr, dir.path() + u'/'));
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
     const qsizetype pages = preview->document().pages.size();
     QVERIFY2(pages >= 2, "a report of more than one page");
@@ -256,8 +256,8 @@ void TestReportPrintCups::printsToTheDefaultQueue()
 
 void TestReportPrintCups::refusedJobIsReported()
 {
-    std::unique_ptr<ReportPreview> preview(
-        ReportPreview::open(ReportFixture::input(0, ReportFixture::shortRows(2)), nullptr, dir.path() + u'/'));
+    std::unique_ptr<ReportPreview> preview(ReportPreview::open(
+        ReportFixture::input(Language::Russian, ReportFixture::shortRows(2)), nullptr, dir.path() + u'/'));
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
     QStringList errors;
     preview->showError = [&](const QString& message) {

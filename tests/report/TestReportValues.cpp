@@ -35,7 +35,7 @@ void TestReportValues::everyName_data()
     row(0, "header", QStringLiteral("Отчет о работе редактора"));
     row(1, "header", QStringLiteral("Editor\u2019s Report"));
     for (qint32 language : {0, 1}) {
-        const ReportFigures f = ReportFixture::figures(language);
+        const ReportFigures f = ReportFixture::figures(static_cast<Language>(language));
         // The title alone, with no caption in front of it.
         row(language, "doc", f.document);
         row(language, "textsize", f.sizeCaption + QLatin1Char(' ') + f.sizeValue);
@@ -44,7 +44,7 @@ void TestReportValues::everyName_data()
         row(language, "clicks", f.clicksCaption + QLatin1Char(' ') + f.clicksValue);
         row(language, "estimate", f.costCaption + QLatin1Char(' ') + f.costValue);
         row(language, "comment", f.commentCaption + QStringLiteral(": ") + f.comment);
-        row(language, "Footer", ReportValues::footer(language));
+        row(language, "Footer", ReportValues::footer(static_cast<Language>(language)));
     }
     row(1, "textsize", QStringLiteral("Size of reviewed text [chars]: 12000"));
     row(1, "comment", QStringLiteral("Editor\u2019s Notes: A sound translation."));
@@ -75,8 +75,8 @@ void TestReportValues::everyName()
     QFETCH(QString, name);
     QFETCH(QString, expected);
 
-    ReportFigures f = ReportFixture::figures(language == 0 ? 0 : 1);
-    f.language = language;
+    ReportFigures f = ReportFixture::figures(language == 0 ? Language::Russian : Language::English);
+    f.language = static_cast<Language>(language);
     const std::optional<QString> value = ReportValues(f).value(name);
     QVERIFY(value.has_value());
     QCOMPARE(*value, expected);
@@ -105,7 +105,8 @@ void TestReportValues::footer()
     QFETCH(qint32, language);
     QFETCH(QString, expected);
 
-    const QString footer = *ReportValues(ReportFixture::figures(language)).value(QStringLiteral("Footer"));
+    const QString footer
+        = *ReportValues(ReportFixture::figures(static_cast<Language>(language))).value(QStringLiteral("Footer"));
     QCOMPARE(footer, expected);
     // The bytes that matter: two bullet operators (not a middle dot) and one lone carriage return.
     const QByteArray utf8 = footer.toUtf8();
@@ -121,7 +122,7 @@ void TestReportValues::footer()
 void TestReportValues::emptyComment()
 {
     for (qint32 language : {0, 1}) {
-        ReportFigures f = ReportFixture::figures(language);
+        ReportFigures f = ReportFixture::figures(static_cast<Language>(language));
         f.comment.clear();
         QCOMPARE(*ReportValues(f).value(QStringLiteral("comment")), f.commentCaption + QStringLiteral(": "));
     }
@@ -129,7 +130,7 @@ void TestReportValues::emptyComment()
 
 void TestReportValues::otherNamesAreLeftAlone()
 {
-    const ReportValues values(ReportFixture::figures(1));
+    const ReportValues values(ReportFixture::figures(Language::English));
     for (const char* name : {"Header", "DOC", "footer", "errorsTitle", "", "frxDBDataset1Source", "Picture1"})
         QVERIFY2(!values.value(QString::fromLatin1(name)).has_value(), name);
     // The two names that differ only in case answer differently.
@@ -154,7 +155,7 @@ void TestReportValues::displayFieldsInReportLanguage()
     }
     errors.setRecNo(1);
 
-    const QList<ReportRow> rows = ReportPreparation::fillDisplayFields(errors, 1);
+    const QList<ReportRow> rows = ReportPreparation::fillDisplayFields(errors, Language::English);
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.at(0)[TypeErrStr], QStringLiteral("Terminology"));
     QCOMPARE(rows.at(0)[SeverityStr], QStringLiteral("Major"));
@@ -169,13 +170,13 @@ void TestReportValues::displayFieldsInReportLanguage()
     QCOMPARE(errors.value(0, errors.fieldIndex(QStringLiteral("SeverityStr"))).toString(), QStringLiteral("Major"));
     QCOMPARE(errors.recNo(), 1);
 
-    const QList<ReportRow> russian = ReportPreparation::fillDisplayFields(errors, 0);
+    const QList<ReportRow> russian = ReportPreparation::fillDisplayFields(errors, Language::Russian);
     QCOMPARE(russian.at(0)[RepeatStr], QStringLiteral("Да"));
     QCOMPARE(russian.at(1)[TypeErrStr], QStringLiteral("Пропуски"));
 
     // An empty list stays empty.
     dm.clearErrors();
-    QVERIFY(ReportPreparation::fillDisplayFields(errors, 1).isEmpty());
+    QVERIFY(ReportPreparation::fillDisplayFields(errors, Language::English).isEmpty());
     QVERIFY(errors.isEmpty());
 }
 

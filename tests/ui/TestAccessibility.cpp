@@ -501,7 +501,7 @@ void TestAccessibility::reportToolbar()
     QFETCH(int, language);
     QFETCH(QString, name);
     QFETCH(QAccessible::Role, role);
-    ReportPreview preview(ReportFixture::input(language, ReportFixture::threeErrors()));
+    ReportPreview preview(ReportFixture::input(static_cast<Language>(language), ReportFixture::threeErrors()));
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     auto* bar = preview.findChild<QToolBar*>();
@@ -556,7 +556,8 @@ void TestAccessibility::nothingUnnamed()
         this->window->errorList().Button8Click();
         target = dynamic_cast<TfErrorEdit*>(this->window->errorList().commands().fErrorEdit());
     } else if (window == QLatin1String("preview")) {
-        preview = std::make_unique<ReportPreview>(ReportFixture::input(language, ReportFixture::threeErrors()));
+        preview = std::make_unique<ReportPreview>(
+            ReportFixture::input(static_cast<Language>(language), ReportFixture::threeErrors()));
         target = preview.get();
     } else {
         const QHash<QString, QWidget*> forms = {

@@ -147,7 +147,7 @@ QList<QList<Expected>> expectedQualityGrid(const QualityTable& table)
 
 // The quality table of a list of errors (type and severity ids) over the planned size, in one language.
 QualityTable qualityTable(const QList<std::pair<std::optional<qint32>, std::optional<qint32>>>& errors, qint32 size,
-                          qint32 language)
+                          Language language)
 {
     QList<ErrorRecord> records;
     for (const auto& [type, severity] : errors) {
@@ -158,7 +158,7 @@ QualityTable qualityTable(const QList<std::pair<std::optional<qint32>, std::opti
         records.append(record);
     }
     return QualityScore::of(records, size, QualitySettings())
-        .table(language, language == 0 ? QStringLiteral(",") : QStringLiteral("."));
+        .table(language, language == Language::Russian ? QStringLiteral(",") : QStringLiteral("."));
 }
 
 // Severity ids: 1 preferential, 2 critical, 3 major, 4 minor; type 4 is grammar, spelling and punctuation.
@@ -538,17 +538,18 @@ void TestWorkbook::qualitySheetReadBack_data()
 
     // 1 + 25 + 1 + 5 + 0 = 32 points over 12,000 characters: 2.666..., shown rounded up.
     QTest::newRow("English, planned size")
-        << qualityTable(fiveErrors, 12000, 1) << QStringLiteral("Quality score")
+        << qualityTable(fiveErrors, 12000, Language::English) << QStringLiteral("Quality score")
         << QStringLiteral("Grammar, spelling, and punctuation") << 5.0 << 32.0 << QJsonValue(2.67);
-    QTest::newRow("Russian, size not set") << qualityTable(fiveErrors, 0, 0) << QStringLiteral("Оценка качества")
-                                           << QStringLiteral("Орфография и пунктуация") << 5.0 << 32.0
-                                           << QJsonValue(QStringLiteral("Не задан размер редактируемого текста"));
+    QTest::newRow("Russian, size not set")
+        << qualityTable(fiveErrors, 0, Language::Russian) << QStringLiteral("Оценка качества")
+        << QStringLiteral("Орфография и пунктуация") << 5.0 << 32.0
+        << QJsonValue(QStringLiteral("Не задан размер редактируемого текста"));
     // A damaged list's ids outside the catalogues get a row and a column of their own: one column more.
     QTest::newRow("ids outside the catalogues")
-        << qualityTable({{std::nullopt, 3}, {2, 9}, {2, 2}}, 1000, 1) << QStringLiteral("Quality score")
+        << qualityTable({{std::nullopt, 3}, {2, 9}, {2, 2}}, 1000, Language::English) << QStringLiteral("Quality score")
         << QStringLiteral("Grammar, spelling, and punctuation") << 3.0 << 30.0 << QJsonValue(30.0);
     // Sheet names are unique in a workbook; a quality sheet named like the error sheet is told apart.
-    QualityTable sameName = qualityTable(fiveErrors, 1000, 1);
+    QualityTable sameName = qualityTable(fiveErrors, 1000, Language::English);
     sameName.title = QStringLiteral("LIST OF ERRORS");
     QTest::newRow("title like the error sheet's name")
         << sameName << QStringLiteral("LIST OF ERRORS 2") << QStringLiteral("Grammar, spelling, and punctuation") << 5.0
@@ -618,7 +619,7 @@ void TestWorkbook::qualitySheetLeavesErrorSheet()
     const WorkbookSheet sheet = russianSheet(manyRows(40));
     const QString plainPath = writeSheet(sheet, QStringLiteral("plain.xls"));
     const QString qualityPath = dir.filePath(QStringLiteral("with-quality.xls"));
-    QVERIFY(WorkbookWriter::write(qualityPath, sheet, qualityTable(fiveErrors, 12000, 0)).isEmpty());
+    QVERIFY(WorkbookWriter::write(qualityPath, sheet, qualityTable(fiveErrors, 12000, Language::Russian)).isEmpty());
     const QJsonObject plain = readBack(plainPath);
     const QJsonObject withQuality = readBack(qualityPath);
     QVERIFY(!plain.isEmpty() && !withQuality.isEmpty());

@@ -42,7 +42,7 @@ ReportPreview::ReportPreview(ReportInput snapshot, QWidget* parent, const QStrin
     : QWidget(parent, Qt::Window)
     , input(std::move(snapshot))
     , settingsFolder(settingsFolder.isEmpty() ? QualitySettings::folder() : settingsFolder)
-    , language(static_cast<Language>(input.figures.language))
+    , language(input.figures.language)
     , printerDevice(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     const bool qualityShown = QualitySettings::read(this->settingsFolder).inReport;
