@@ -1,6 +1,7 @@
 #include "ReportCommand.h"
 
 #include "JobTracker.h"
+#include "KeystrokeChartView.h"
 #include "ReportChart.h"
 #include "ReportPreparation.h"
 #include "ReportPreview.h"
@@ -8,8 +9,6 @@
 #include "TfScrivlet.h"
 #include "dialogs/TfComment.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -39,7 +38,7 @@ ReportPreview* ReportCommand::execute(TfScrivlet& window, Tdm& dm, TfComment& co
     figures.commentCaption = commentDialog.windowTitle();
     figures.comment = job.comment;
     input.rows = ReportPreparation::fillDisplayFields(*dm.cdsErrors, job.language);
-    input.chart = ReportChart::picture(window.tracker().series(), window.Chart1->chart()->title());
+    input.chart = ReportChart::picture(window.tracker().series(), KeystrokeChartView::texts(job.language));
     // Always taken, so the preview can put the section in or leave it out without asking the window again.
     input.quality = window.qualityScore().table(job.language, TfScrivlet::decimalPoint());
     return ReportPreview::open(input, &window);

@@ -15,20 +15,16 @@ class HookMessageFilter;
 class JobsDialog;
 class JobStore;
 class JobTracker;
+class KeystrokeChartView;
 class NavBar;
 class QAction;
-class QAreaSeries;
-class QChart;
-class QChartView;
 class QLabel;
-class QLineSeries;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTableView;
 class QTimer;
-class QValueAxis;
 class StoreStatusLine;
 class QtTranslations;
 class Tdm;
@@ -127,8 +123,7 @@ public:
     QLabel* lCost = nullptr;
     // The quality of the list against the planned size, one line under the figures.
     QLabel* lQuality = nullptr;
-    QChartView* Chart1 = nullptr;
-    QAreaSeries* Series1 = nullptr;
+    KeystrokeChartView* Chart1 = nullptr;
 
     // Tab "List of errors": the page, and its parts by their names.
     ErrorListPage* errorList = nullptr;
@@ -177,7 +172,6 @@ private:
     void showQuality();
     void resetChart();
     void appendChartPoint(int x, int y);
-    void fitAxes();
     void buildStoreStatus();
 
     Tdm& dm;
@@ -198,9 +192,6 @@ private:
     qint32 qualitySize = -1;
     qint32 qualityLanguage = -1;
 
-    QLineSeries* chartLine = nullptr;
-    QValueAxis* axisX = nullptr;
-    QValueAxis* axisY = nullptr;
     // Saves again a while after a failed one, so a freed disk gets the work without another change.
     QTimer* saveRetry = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "ErrorListPage.h"
 #include "FakeWindowSystem.h"
 #include "JobTracker.h"
+#include "KeystrokeChartView.h"
 #include "NavBar.h"
 #include "NavBarLink.h"
 #include "ReportFixture.h"
@@ -22,7 +23,6 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -55,7 +55,7 @@ bool mustBeNamed(const QWidget* widget)
 {
     if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget)
         || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
-        || qobject_cast<const QTabBar*>(widget) || qobject_cast<const QChartView*>(widget))
+        || qobject_cast<const QTabBar*>(widget) || qobject_cast<const KeystrokeChartView*>(widget))
         return true;
     if (const auto* view = qobject_cast<const QAbstractItemView*>(widget))
         return view->model() != nullptr;

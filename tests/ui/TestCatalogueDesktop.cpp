@@ -3,6 +3,7 @@
 // window system shows them, with nothing appended.
 #include "ErrorListModel.h"
 #include "JobTracker.h"
+#include "KeystrokeChartView.h"
 #include "MemTable.h"
 #include "Tdm.h"
 #include "TfScrivlet.h"
@@ -15,10 +16,7 @@
 #include "dialogs/TfEditTime.h"
 #include "dialogs/TfSelectApplication.h"
 
-#include <QAbstractAxis>
 #include <QAction>
-#include <QChart>
-#include <QChartView>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -138,10 +136,10 @@ QString TestCatalogueDesktop::shown(const QString& control)
     if (name.startsWith(QLatin1Char('a')) && part.isEmpty())
         return window->findChild<QAction*>(name)->text();
     if (name == QLatin1String("Chart1")) {
-        QChart* chart = window->Chart1->chart();
+        const KeystrokeChart::Texts& texts = window->findChild<KeystrokeChartView*>(name)->texts();
         if (part == QLatin1String("title"))
-            return chart->title();
-        return chart->axes(part == QLatin1String("leftAxis") ? Qt::Vertical : Qt::Horizontal).first()->titleText();
+            return texts.title;
+        return part == QLatin1String("leftAxis") ? texts.leftAxis : texts.bottomAxis;
     }
     if (name.startsWith(QLatin1String("cxTabSheet")))
         return window->cxPageControl1->tabText(name.endsWith(QLatin1Char('1')) ? 0 : 1);
