@@ -18,6 +18,7 @@ KeystrokeChartView::KeystrokeChartView(QWidget* parent)
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     chart.setFont(font);
+    // The design texts, until the window applies its language.
     chart.setTexts(texts(-1));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Every paint covers the whole widget.
