@@ -1,8 +1,8 @@
 #include "KeystrokeChart.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -113,14 +113,35 @@ void KeystrokeChart::paint(QPainter& painter, const QRectF& rect) const
     }
 
     if (!values.isEmpty()) {
-        QPainterPath area(QPointF(xAt(0), plot.bottom()));
+        QPolygonF line;
+        line.reserve(values.size());
         for (qsizetype i = 0; i < values.size(); ++i)
-            area.lineTo(xAt(static_cast<qreal>(i)), yAt(values.at(i)));
-        area.lineTo(xAt(static_cast<qreal>(values.size() - 1)), plot.bottom());
-        area.closeSubpath();
-        painter.setPen(QPen(outlineColor, 1));
+            line.append(QPointF(xAt(static_cast<qreal>(i)), yAt(values.at(i))));
+        painter.setPen(Qt::NoPen);
         painter.setBrush(areaColor);
-        painter.drawPath(area);
+        if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster) {
+            // On screen, one polygon of a long job's steep edges costs the raster engine tens of milliseconds;
+            // one quad per minute without antialiasing costs a small part of it and leaves no seams. The
+            // outline covers their top edges.
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+                const QPointF quad[] = {QPointF(line.at(i).x(), plot.bottom()), line.at(i), line.at(i + 1),
+                                        QPointF(line.at(i + 1).x(), plot.bottom())};
+                painter.drawConvexPolygon(quad, 4);
+            }
+            painter.restore();
+        } else {
+            // Vector output keeps one polygon, which viewers fill without seams.
+            QPolygonF area = line;
+            area.prepend(QPointF(line.first().x(), plot.bottom()));
+            area.append(QPointF(line.last().x(), plot.bottom()));
+            painter.drawPolygon(area);
+        }
+        QPen outline(outlineColor, 1);
+        outline.setCosmetic(true);
+        painter.setPen(outline);
+        painter.drawPolyline(line);
     }
 
     painter.setPen(QPen(axisColor, 1));
