@@ -80,9 +80,9 @@ Session::Session(std::unique_ptr<WindowSystem> windowSystem)
     wireActions();
     wireStore();
     connect(job.get(), &JobTracker::labelsChanged, this, &Session::showFigures);
-    connect(job.get(), &JobTracker::seriesReset, mainWindow.get(), [this] { mainWindow->resetChart(job->series()); });
-    connect(job.get(), &JobTracker::pointAppended, mainWindow.get(),
-            [this](int x, int y) { mainWindow->appendChartPoint(x, y, job->series()); });
+    const auto showChart = [this] { mainWindow->showChart(job->series()); };
+    connect(job.get(), &JobTracker::seriesReset, mainWindow.get(), showChart);
+    connect(job.get(), &JobTracker::pointAppended, mainWindow.get(), showChart);
     connect(job.get(), &JobTracker::trayHintChanged, &mainWindow->trayIcon(), &QSystemTrayIcon::setToolTip);
     connect(dm->cdsErrors, &MemTable::reset, this, &Session::scheduleQuality);
     connect(dm->cdsErrors, &MemTable::inserted, this, &Session::scheduleQuality);

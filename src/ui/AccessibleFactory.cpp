@@ -1,11 +1,10 @@
 #include "AccessibleFactory.h"
 
-#include <QAbstractAxis>
+#include "KeystrokeChartView.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
@@ -337,7 +336,7 @@ private:
 class ChartAccessible : public QAccessibleWidget
 {
 public:
-    explicit ChartAccessible(QChartView* view)
+    explicit ChartAccessible(KeystrokeChartView* view)
         : QAccessibleWidget(view, QAccessible::Chart)
     {
     }
@@ -345,16 +344,16 @@ public:
     QString text(QAccessible::Text type) const override
     {
         const QString own = QAccessibleWidget::text(type);
-        const QChart* chart = static_cast<const QChartView*>(widget())->chart();
-        if (!own.isEmpty() || !chart)
+        if (!own.isEmpty())
             return own;
+        const KeystrokeChart::Texts& texts = static_cast<const KeystrokeChartView*>(widget())->texts();
         if (type == QAccessible::Name)
-            return chart->title();
+            return texts.title;
         if (type == QAccessible::Description) {
             QStringList axes;
-            for (const QAbstractAxis* axis : chart->axes(Qt::Vertical) + chart->axes(Qt::Horizontal)) {
-                if (!axis->titleText().isEmpty())
-                    axes.append(axis->titleText());
+            for (const QString& axis : {texts.leftAxis, texts.bottomAxis}) {
+                if (!axis.isEmpty())
+                    axes.append(axis);
             }
             return axes.join(QStringLiteral(" / "));
         }
@@ -476,8 +475,8 @@ QAccessibleInterface* AccessibleFactory::create(const QString& className, QObjec
             return new MenuButtonAccessible(button);
         return nullptr;
     }
-    if (className == QLatin1String("QChartView"))
-        return new ChartAccessible(static_cast<QChartView*>(widget));
+    if (className == QLatin1String("KeystrokeChartView"))
+        return new ChartAccessible(static_cast<KeystrokeChartView*>(widget));
     // Qt gives a plain QWidget the client role even when it is a window of its own.
     if (className == QLatin1String("QWidget") && widget->isWindow()) {
         switch (widget->windowType()) {

@@ -1,34 +1,16 @@
 #include "JobFiguresPage.h"
 
 #include "AccessibleFactory.h"
+#include "KeystrokeChartView.h"
 #include "LanguageCatalogue.h"
 #include "ValueLabels.h"
 
-#include <QAreaSeries>
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsLayout>
 #include <QLabel>
-#include <QLineSeries>
-#include <QValueAxis>
-
-#include <cmath>
 
 namespace {
 constexpr int captionLeft = 7;
 constexpr int valueLeft = 277;
 constexpr int labelHeight = 17;
-
-// The smallest of 1, 2, 5, 10, 20, 50 ... that keeps a span within the given number of steps.
-qreal niceStep(qreal span, int maxSteps)
-{
-    for (qreal base = 1;; base *= 10) {
-        for (int factor : {1, 2, 5}) {
-            if (base * factor * maxSteps >= span)
-                return base * factor;
-        }
-    }
-}
 
 QFont tahoma(bool bold = false)
 {
@@ -92,56 +74,9 @@ JobFiguresPage::JobFiguresPage(int pageWidth, QWidget* parent)
     cSpeed->hide();
     lSpeed->hide();
 
-    chartLine = new QLineSeries(page);
-    Series1 = new QAreaSeries(chartLine);
-    Series1->setObjectName(QStringLiteral("Series1"));
-    Series1->setBrush(QColor(0xc0, 0xc0, 0xc0));
-    Series1->setPen(QPen(QColor(68, 102, 163), 1));
-    Series1->setPointsVisible(false);
-
-    auto* chart = new QChart;
-    chart->addSeries(Series1);
-    chart->legend()->hide();
-    chart->setTitle(LanguageCatalogue::design(QStringLiteral("Chart1.title")));
-    chart->setTitleFont(tahoma());
-    chart->setTitleBrush(QColor(0x15, 0x42, 0x8b));
-    chart->setBackgroundRoundness(0);
-    chart->setDropShadowEnabled(false);
-    chart->setBackgroundBrush(palette().color(QPalette::Base));
-    chart->setBackgroundPen(Qt::NoPen);
-    chart->setMargins(QMargins(2, 0, 6, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setAnimationOptions(QChart::NoAnimation);
-
-    QFont axisFont = tahoma();
-    axisX = new QValueAxis(chart);
-    axisX->setTitleText(LanguageCatalogue::design(QStringLiteral("Chart1.bottomAxis")));
-    axisY = new QValueAxis(chart);
-    axisY->setTitleText(LanguageCatalogue::design(QStringLiteral("Chart1.leftAxis")));
-    for (QValueAxis* axis : {axisX, axisY}) {
-        axis->setLabelFormat(QStringLiteral("%d"));
-        axis->setLabelsFont(axisFont);
-        axis->setTitleFont(axisFont);
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(0);
-        axis->setMinorTickCount(0);
-        axis->setGridLineColor(QColor(0xdc, 0xdc, 0xdc));
-    }
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    Series1->attachAxis(axisX);
-    Series1->attachAxis(axisY);
-
-    Chart1 = new QChartView(chart, page);
+    Chart1 = new KeystrokeChartView(page);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setGeometry(3, 184, 497, 144);
-    Chart1->setRenderHint(QPainter::Antialiasing);
-    Chart1->setFrameShape(QFrame::NoFrame);
-    // The chart takes no mouse input: no zooming, no scrolling.
-    Chart1->setInteractive(false);
-    Chart1->setRubberBand(QChartView::NoRubberBand);
-    Chart1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Chart1->setFocusPolicy(Qt::NoFocus);
     AccessibleFactory::refresh(Chart1);
 }
 
@@ -167,35 +102,9 @@ void JobFiguresPage::showQuality(const QString& line)
     AccessibleFactory::setText(lQuality, line);
 }
 
-void JobFiguresPage::resetChart(const QList<qint32>& ys)
+void JobFiguresPage::showChart(const QList<qint32>& series)
 {
-    QList<QPointF> points;
-    points.reserve(ys.size());
-    for (qsizetype i = 0; i < ys.size(); ++i)
-        points.append(QPointF(static_cast<qreal>(i), ys.at(i)));
-    chartLine->replace(points);
-    fitAxes(ys);
-}
-
-void JobFiguresPage::appendChartPoint(int x, int y, const QList<qint32>& series)
-{
-    chartLine->append(x, y);
-    fitAxes(series);
-}
-
-void JobFiguresPage::fitAxes(const QList<qint32>& ys)
-{
-    // Whole minutes and whole keystrokes: steps of at least 1, widened so the labels never crowd.
-    const qreal right = qMax<qreal>(1, static_cast<qreal>(ys.size() - 1));
-    const qreal stepX = niceStep(right, 10);
-    axisX->setTickInterval(stepX);
-    axisX->setRange(0, std::ceil(right / stepX) * stepX);
-    qint32 peak = 1;
-    for (qint32 y : ys)
-        peak = qMax(peak, y);
-    const qreal stepY = niceStep(peak, 4);
-    axisY->setTickInterval(stepY);
-    axisY->setRange(0, std::ceil(peak / stepY) * stepY);
+    Chart1->setSeries(series);
 }
 
 void JobFiguresPage::applyTexts(Language lang)
@@ -210,7 +119,5 @@ void JobFiguresPage::applyTexts(Language lang)
     cSpeed->setText(text("cSpeed"));
     cCnt->setText(text("cCnt"));
     cCost->setText(text("cCost"));
-    Chart1->chart()->setTitle(text("Chart1.title"));
-    axisY->setTitleText(text("Chart1.leftAxis"));
-    axisX->setTitleText(text("Chart1.bottomAxis"));
+    Chart1->setTexts(KeystrokeChartView::texts(lang));
 }

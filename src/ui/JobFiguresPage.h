@@ -5,11 +5,8 @@
 #include <QList>
 #include <QWidget>
 
-class QAreaSeries;
-class QChartView;
+class KeystrokeChartView;
 class QLabel;
-class QLineSeries;
-class QValueAxis;
 struct ValueLabels;
 
 // The main window's first tab: the job's figures under their captions, the quality line and the keystroke chart.
@@ -25,12 +22,9 @@ public:
     // Once a second: what did not change is left alone, so a listening screen reader hears only news.
     void showFigures(const ValueLabels& values, bool documentInFront);
     void showQuality(const QString& line);
-    void resetChart(const QList<qint32>& series);
-    void appendChartPoint(int x, int y, const QList<qint32>& series);
+    void showChart(const QList<qint32>& series);
 
 private:
-    void fitAxes(const QList<qint32>& series);
-
     QLabel* cApplicationName = nullptr;
     QLabel* cPlanVolume = nullptr;
     QLabel* cPlanTime = nullptr;
@@ -47,9 +41,5 @@ private:
     QLabel* lCost = nullptr;
     // The quality of the list against the planned size, one line under the figures.
     QLabel* lQuality = nullptr;
-    QChartView* Chart1 = nullptr;
-    QAreaSeries* Series1 = nullptr;
-    QLineSeries* chartLine = nullptr;
-    QValueAxis* axisX = nullptr;
-    QValueAxis* axisY = nullptr;
+    KeystrokeChartView* Chart1 = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ReportCommand.h"
 
 #include "JobTracker.h"
+#include "KeystrokeChartView.h"
 #include "LanguageCatalogue.h"
 #include "QualityScore.h"
 #include "ReportChart.h"
@@ -47,7 +48,7 @@ ReportPreview* ReportCommand::execute(JobTracker& tracker, Tdm& dm, TfComment& c
     figures.commentCaption = commentDialog.windowTitle();
     figures.comment = job.comment;
     input.rows = ReportPreparation::fillDisplayFields(*dm.cdsErrors, job.language);
-    input.chart = ReportChart::picture(tracker.series(), caption("Chart1.title"));
+    input.chart = ReportChart::picture(tracker.series(), KeystrokeChartView::texts(captionLanguage));
     // Always taken, so the preview can put the section in or leave it out without asking the window again.
     input.quality = quality.table(job.language, QLocale::system().decimalPoint());
     return ReportPreview::open(input, parent);

@@ -228,14 +228,9 @@ void TfScrivlet::showQuality(const QString& line)
     figuresPage->showQuality(line);
 }
 
-void TfScrivlet::resetChart(const QList<qint32>& series)
+void TfScrivlet::showChart(const QList<qint32>& series)
 {
-    figuresPage->resetChart(series);
-}
-
-void TfScrivlet::appendChartPoint(int x, int y, const QList<qint32>& series)
-{
-    figuresPage->appendChartPoint(x, y, series);
+    figuresPage->showChart(series);
 }
 
 void TfScrivlet::showFigures(const ValueLabels& values, bool documentInFront)

@@ -44,8 +44,7 @@ public:
     // Once a second: what did not change is left alone, so a listening screen reader hears only news.
     void showFigures(const ValueLabels& values, bool documentInFront);
     void showQuality(const QString& line);
-    void resetChart(const QList<qint32>& series);
-    void appendChartPoint(int x, int y, const QList<qint32>& series);
+    void showChart(const QList<qint32>& series);
 
     // Hides the window and its taskbar entry; the tray icon stays.
     void sendToTray();

@@ -94,14 +94,22 @@ void TestReportExport::initTestCase()
 void TestReportExport::pdfHoldsEveryText_data()
 {
     QTest::addColumn<qint32>("language");
-    QTest::newRow("Russian") << 0;
-    QTest::newRow("English") << 1;
+    QTest::addColumn<QStringList>("chartTexts");
+    QTest::newRow("Russian") << 0
+                             << QStringList{QStringLiteral("Количество значимых нажатий в минуту"),
+                                            QStringLiteral("Нажатия"), QStringLiteral("Минуты")};
+    QTest::newRow("English") << 1
+                             << QStringList{QStringLiteral("Number of useful keystrokes per minute"),
+                                            QStringLiteral("Keystrokes"), QStringLiteral("Minutes")};
 }
 
 void TestReportExport::pdfHoldsEveryText()
 {
     QFETCH(qint32, language);
-    const ReportInput input = ReportFixture::input(static_cast<Language>(language), ReportFixture::threeErrors());
+    QFETCH(QStringList, chartTexts);
+    ReportInput input = ReportFixture::input(static_cast<Language>(language), ReportFixture::threeErrors());
+    // The chart stays vector: its titles are text in the PDF too.
+    input.chart = ReportChart::picture({0, 12, 40, 7}, {chartTexts.at(0), chartTexts.at(1), chartTexts.at(2)});
     const ReportDocument document = ReportLayout::editorsReport(input);
     const QString path = dir.filePath(QStringLiteral("report-%1.pdf").arg(language));
     QCOMPARE(ReportExport::writePdf(document, path), QString());
@@ -130,6 +138,7 @@ void TestReportExport::pdfHoldsEveryText()
         for (const QString& field : row)
             expected.append(field);
     }
+    expected += chartTexts;
     for (const QString& line : expected)
         QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + text));
 }

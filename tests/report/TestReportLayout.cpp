@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QTest>
 
@@ -461,6 +462,21 @@ void TestReportLayout::chartOfAnySeries()
     // Always the whole frame of the report, so it fits its place the same way.
     QCOMPARE(chart.boundingRect(), QRect(0, 0, 688, 159));
     QVERIFY(chart.size() > 0);
+
+    // On screen the area is filled another way; it is there as soon as there are two points to join.
+    KeystrokeChart onScreen;
+    onScreen.setSeries(series);
+    QImage image(497, 144, QImage::Format_RGB32);
+    QPainter painter(&image);
+    onScreen.paint(painter, image.rect());
+    painter.end();
+    int area = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            area += image.pixel(x, y) == qRgb(0xc0, 0xc0, 0xc0);
+    }
+    // Far more than the few pixels of that grey that antialiased labels may have.
+    QCOMPARE(area > 500, series.size() > 1);
 }
 
 void TestReportLayout::qualitySectionPlacement_data()

@@ -3,6 +3,7 @@
 #include "ErrorListPage.h"
 #include "FakeWindowSystem.h"
 #include "JobTracker.h"
+#include "KeystrokeChartView.h"
 #include "NavBar.h"
 #include "NavBarLink.h"
 #include "ReportFixture.h"
@@ -23,7 +24,6 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -56,7 +56,7 @@ bool mustBeNamed(const QWidget* widget)
 {
     if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget)
         || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
-        || qobject_cast<const QTabBar*>(widget) || qobject_cast<const QChartView*>(widget))
+        || qobject_cast<const QTabBar*>(widget) || qobject_cast<const KeystrokeChartView*>(widget))
         return true;
     if (const auto* view = qobject_cast<const QAbstractItemView*>(widget))
         return view->model() != nullptr;
@@ -306,7 +306,7 @@ void TestAccessibility::figuresCarryTheirValues()
             QCOMPARE(labels.first().first->object(), caption);
     }
     // The chart says what it counts over what, in the language in force.
-    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(session->child<QChartView*>("Chart1"));
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(session->child<QWidget*>("Chart1"));
     QCOMPARE(chart->text(QAccessible::Description), QStringLiteral("Keystrokes / Minutes"));
     session->Localize(Language::Russian);
     QCOMPARE(chart->text(QAccessible::Description), QStringLiteral("Нажатия / Минуты"));

@@ -5,6 +5,7 @@
 #include "ErrorListModel.h"
 #include "ErrorListPage.h"
 #include "JobTracker.h"
+#include "KeystrokeChartView.h"
 #include "MemTable.h"
 #include "Tdm.h"
 #include "TestSession.h"
@@ -17,10 +18,7 @@
 #include "dialogs/TfEditTime.h"
 #include "dialogs/TfSelectApplication.h"
 
-#include <QAbstractAxis>
 #include <QAction>
-#include <QChart>
-#include <QChartView>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -134,10 +132,10 @@ QString TestCatalogueDesktop::shown(const QString& control)
     if (name.startsWith(QLatin1Char('a')) && part.isEmpty())
         return window->findChild<QAction*>(name)->text();
     if (name == QLatin1String("Chart1")) {
-        QChart* chart = session->child<QChartView*>("Chart1")->chart();
+        const KeystrokeChart::Texts& texts = window->findChild<KeystrokeChartView*>(name)->texts();
         if (part == QLatin1String("title"))
-            return chart->title();
-        return chart->axes(part == QLatin1String("leftAxis") ? Qt::Vertical : Qt::Horizontal).first()->titleText();
+            return texts.title;
+        return part == QLatin1String("leftAxis") ? texts.leftAxis : texts.bottomAxis;
     }
     if (name.startsWith(QLatin1String("cxTabSheet")))
         return session->child<QTabWidget*>("cxPageControl1")->tabText(name.endsWith(QLatin1Char('1')) ? 0 : 1);

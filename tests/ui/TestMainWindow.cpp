@@ -5,6 +5,7 @@
 #include "FakeWindowSystem.h"
 #include "ImageLists.h"
 #include "JobTracker.h"
+#include "KeystrokeChartView.h"
 #include "MemTable.h"
 #include "NavBar.h"
 #include "NavBarLink.h"
@@ -20,12 +21,13 @@
 #include "dialogs/TfSelectApplication.h"
 
 #include <QAction>
-#include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEngine>
+#include <QPicture>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -47,6 +49,63 @@ void idlePass()
     QTimer::singleShot(20, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+// The texts a picture draws, in the order drawn: what a reader of the chart sees, whatever its size.
+class TextRecorder : public QPaintDevice
+{
+public:
+    static QStringList textsOf(const QPicture& picture)
+    {
+        TextRecorder recorder;
+        QPainter painter(&recorder);
+        painter.drawPicture(0, 0, picture);
+        painter.end();
+        return recorder.engine.texts;
+    }
+
+    QPaintEngine* paintEngine() const override { return &engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 1000;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine()
+            : QPaintEngine(AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override { }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+        void drawPath(const QPainterPath&) override { }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append(item.text()); }
+        Type type() const override { return User; }
+
+        QStringList texts;
+    };
+    mutable Engine engine;
+};
 } // namespace
 
 // The main window on the offscreen platform with the real dialogs and a fake window system.
@@ -76,9 +135,12 @@ private Q_SLOTS:
     void ticksGoOnWhileNoticeOpen();
     void hooksUnavailableIsReported();
     void failedSaveShownUntilASaveSucceeds();
+    void chartSameInWindowAndReport_data();
+    void chartSameInWindowAndReport();
 
 private:
     QWidget* child(const char* name) const { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
+    KeystrokeChartView* chart() const { return window->findChild<KeystrokeChartView*>(QStringLiteral("Chart1")); }
 
     // Each window saves and loads its job in a data folder of its own, never in the user's.
     std::unique_ptr<QTemporaryDir> dataHome;
@@ -250,16 +312,15 @@ void TestMainWindow::captionsByLanguage()
     session->Localize(static_cast<Language>(language));
 
     QCOMPARE(static_cast<int>(session->tracker().state().language), language);
-    const QStringList actual
-        = {window->actions().aEnterTime->text(),
-           session->child<QTabWidget*>("cxPageControl1")->tabText(0),
-           qobject_cast<QLabel*>(child("cCost"))->text(),
-           session->child<QChartView*>("Chart1")->chart()->title(),
-           session->child<QChartView*>("Chart1")->chart()->axes(Qt::Horizontal).first()->titleText(),
-           qobject_cast<QPushButton*>(child("Button9"))->text(),
-           fEditCnt->windowTitle(),
-           fComment->windowTitle(),
-           fSelectApplication->bSelect->text()};
+    const QStringList actual = {window->actions().aEnterTime->text(),
+                                session->child<QTabWidget*>("cxPageControl1")->tabText(0),
+                                qobject_cast<QLabel*>(child("cCost"))->text(),
+                                chart()->texts().title,
+                                chart()->texts().bottomAxis,
+                                qobject_cast<QPushButton*>(child("Button9"))->text(),
+                                fEditCnt->windowTitle(),
+                                fComment->windowTitle(),
+                                fSelectApplication->bSelect->text()};
     QCOMPARE(actual, texts);
     QCOMPARE(window->focusWidget()->objectName(), focus);
     // Never touched: the caption and the language buttons.
@@ -436,8 +497,7 @@ void TestMainWindow::qualityLineFollowsListSizeAndLanguage()
     QTRY_COMPARE(session->child<QLabel*>("lQuality")->text(),
                  QStringLiteral("Quality: 0 points. Reviewed text size is not defined"));
     QVERIFY(session->child<QLabel*>("lQuality")->isVisible());
-    QVERIFY(session->child<QLabel*>("lQuality")->geometry().bottom()
-            < session->child<QChartView*>("Chart1")->geometry().top());
+    QVERIFY(session->child<QLabel*>("lQuality")->geometry().bottom() < chart()->geometry().top());
 
     // Major and minor: 6 points.
     add(3);
@@ -639,6 +699,58 @@ void TestMainWindow::reportCommand()
     QVERIFY(errors.isEmpty());
     for (ReportPreview* open : previews())
         open->close();
+}
+
+void TestMainWindow::chartSameInWindowAndReport_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QList<qint32>>("series");
+    QTest::addColumn<QStringList>("texts");
+    const auto texts = [](std::initializer_list<const char*> list) {
+        QStringList result;
+        for (const char* text : list)
+            result.append(QString::fromUtf8(text));
+        return result;
+    };
+    const QList<qint32> reset = {0};
+    const QList<qint32> job = {0, 12, 40, 7, 0, 3, 25, 33, 18, 9, 0, 41, 38, 12, 6, 5, 0, 0, 27, 31, 19, 22, 8, 1, 14};
+    // The title, the keystrokes from 0, the minutes from 0 (the reset point is minute 0), the axis titles.
+    QTest::newRow("ru, reset") << 0 << reset
+                               << texts({"Количество значимых нажатий в минуту", "0", "1", "0", "1", "Нажатия",
+                                         "Минуты"});
+    QTest::newRow("en, reset") << 1 << reset
+                               << texts({"Number of useful keystrokes per minute", "0", "1", "0", "1", "Keystrokes",
+                                         "Minutes"});
+    QTest::newRow("ru, 24 minutes") << 0 << job
+                                    << texts({"Количество значимых нажатий в минуту", "0", "20", "40", "60", "0", "5",
+                                              "10", "15", "20", "25", "Нажатия", "Минуты"});
+    QTest::newRow("en, 24 minutes") << 1 << job
+                                    << texts({"Number of useful keystrokes per minute", "0", "20", "40", "60", "0", "5",
+                                              "10", "15", "20", "25", "Keystrokes", "Minutes"});
+}
+
+void TestMainWindow::chartSameInWindowAndReport()
+{
+    QFETCH(int, language);
+    QFETCH(QList<qint32>, series);
+    QFETCH(QStringList, texts);
+    session->Localize(static_cast<Language>(1 - language));
+    session->tracker().setSeries(series);
+    session->Localize(static_cast<Language>(language));
+    QCOMPARE(chart()->series(), series);
+
+    QPicture shown;
+    chart()->render(&shown);
+    QCOMPARE(TextRecorder::textsOf(shown), texts);
+
+    QTimer::singleShot(0, fComment, [this] { fComment->Button2->click(); });
+    session->aReportExecute();
+    const QList<ReportPreview*> previews = window->findChildren<ReportPreview*>();
+    QCOMPARE(previews.size(), 1);
+    const QPicture printed = previews.first()->snapshot().chart;
+    QCOMPARE(printed.boundingRect(), QRect(0, 0, 688, 159));
+    QCOMPARE(TextRecorder::textsOf(printed), texts);
+    previews.first()->close();
 }
 
 QTEST_MAIN(TestMainWindow)
