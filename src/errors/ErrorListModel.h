@@ -30,7 +30,7 @@ public:
     };
     // Design widths, used as proportions of the grid's width.
     static const QList<int>& designWidths();
-    // The recurrence in words, as the workbook and the report write it (0 Russian, any other English).
+    // The recurrence in words, as the workbook and the report write it.
     static QString repeatText(bool repeat, Language language);
 
     explicit ErrorListModel(MemTable& errors, QObject* parent = nullptr);
