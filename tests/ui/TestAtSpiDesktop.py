@@ -383,6 +383,8 @@ def error_editor(app, lang):
 
 def preview_export_menu(app, lang):
     frame = main_window(app)
+    # The click goes where the button is drawn: the main window must be in front for it to land there.
+    activate("^Scrivlet$")
     click(find(frame, named(text("report", lang), "push button")))
     comment = modal(app, text("comment", lang))
     check(comment is not None, "the closing comment is a dialog named \"%s\"" % text("comment", lang))
@@ -412,7 +414,8 @@ def preview_export_menu(app, lang):
     run("xdotool", "key", "ctrl+w")
     if not wait_for(lambda: window(app, lambda w: w.name.startswith(text("preview", lang) + " - ")) is None, 3):
         run("xdotool", "key", "alt+F4")
-    wait_for(lambda: window(app, lambda w: w.name.startswith(text("preview", lang) + " - ")) is None)
+    check(wait_for(lambda: window(app, lambda w: w.name.startswith(text("preview", lang) + " - ")) is None),
+          "the preview closes from the keyboard")
 
 
 def tray_icon():
@@ -442,6 +445,7 @@ def tray_menu(app, lang):
 
 def about_box(app, lang):
     frame = main_window(app)
+    activate("^Scrivlet$")
     click(find(frame, named(text("about", lang), "push button")))
     box = modal(app, text("about", lang))
     check(box is not None, "the About box is a dialog named \"%s\"" % text("about", lang))
