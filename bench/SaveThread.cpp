@@ -68,7 +68,7 @@ struct Job
             table.setFieldValue(QStringLiteral("Comment"), passage(random, random.bounded(120)));
             table.post();
         }
-        tracker.labels().lApplicationName = QStringLiteral("Contract 2024-117 (RU-EN).docx - Writer");
+        tracker.figures().documentTitle = QStringLiteral("Contract 2024-117 (RU-EN).docx - Writer");
         JobState& job = tracker.state();
         job.docSelected = true;
         job.isPaused = true;

@@ -72,7 +72,7 @@ struct Job
     {
         dm.createTables();
         fillErrors(dm, 1000);
-        tracker.labels().lApplicationName = QStringLiteral("Contract 2024-117 (RU-EN).docx - Writer");
+        tracker.figures().documentTitle = QStringLiteral("Contract 2024-117 (RU-EN).docx - Writer");
         JobState& job = tracker.state();
         job.docSelected = true;
         job.isPaused = true;

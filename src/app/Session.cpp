@@ -168,7 +168,7 @@ void Session::FormCreate()
     state.isContinue = false;
     state.inSaveState = false;
     state.docSelected = false;
-    job->labels().lApplicationName.clear();
+    job->figures().documentTitle.clear();
     job->InitFlags();
     dm->createTables();
 }

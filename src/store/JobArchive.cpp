@@ -2,7 +2,7 @@
 
 #include "ChartTail.h"
 #include "ErrorsFile.h"
-#include "JobFigures.h"
+#include "FigureTexts.h"
 #include "JobStore.h"
 #include "MemTable.h"
 #include "QualityScore.h"
@@ -342,6 +342,7 @@ QByteArray JobArchive::csv(const QList<ArchivedJob>& jobs, Language language)
         headerFields.append(csvField(field));
     QString out = headerFields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     const QString point = QStringLiteral(".");
+    const FigureTexts texts(language, point);
     for (const ArchivedJob& job : jobs) {
         if (job.damaged)
             continue;
@@ -351,8 +352,8 @@ QByteArray JobArchive::csv(const QList<ArchivedJob>& jobs, Language language)
             QString::number(job.planCnt),
             hoursMinutes(job.workSec),
             QString::number(job.cnt),
-            csvField(JobFigures::revisionDepthText(job.cnt, job.planCnt, language, point)),
-            csvField(JobFigures::revisionSpeedText(job.planCnt, job.currSec, language)),
+            csvField(texts.depth(JobFigures::revisionDepth(job.cnt, job.planCnt))),
+            csvField(texts.speed(JobFigures::revisionSpeed(job.planCnt, job.currSec))),
             QString::number(job.errors),
             job.scoreHundredths < 0 ? QString() : QualityScore::hundredthsText(job.scoreHundredths, point),
         };

@@ -254,7 +254,7 @@ void JobStore::apply(const StateRecord& record)
     JobState& job = tracker.state();
     job.isContinue = false;
     const QString title = record.titleText(codePage);
-    tracker.labels().lApplicationName = title;
+    tracker.figures().documentTitle = title;
     job.cnt = record.cnt;
     job.prevpress = record.prevpress;
     job.docSelected = record.docSelected;
@@ -301,8 +301,8 @@ void JobStore::resetJob()
     JobState& job = tracker.state();
     job.planCnt = 0;
     job.planTime = 0;
-    tracker.labels().lPlanTime = QStringLiteral("-");
-    tracker.labels().lPlanEditCnt = QStringLiteral("0");
+    tracker.figures().timeLimit.reset();
+    tracker.figures().plannedSize = 0;
     job.tekmin = 0;
     job.mincnt = 0;
     tracker.setSeries({0});

@@ -25,9 +25,14 @@ JobTracker::JobTracker(JobHost& host, InputHooks& hooks, WindowSystem& windows, 
     points.append(0);
 }
 
-QString JobTracker::noDocumentText(Language language)
+const ValueLabels& JobTracker::labels() const
 {
-    return SystemTexts::of(language).noDocument;
+    if (textsOf != shown || textsLanguage != job.language) {
+        texts = figureTexts().labels(shown);
+        textsOf = shown;
+        textsLanguage = job.language;
+    }
+    return texts;
 }
 
 void JobTracker::clearSeries()
@@ -70,10 +75,10 @@ void JobTracker::InitFlags()
     job.pauseSec = 0;
     job.inactivesec = 0;
     job.cnt = 0;
-    values.lTime = QStringLiteral("-");
-    values.lSpeed = QStringLiteral("0");
-    values.lCnt = QStringLiteral("0");
-    values.lCost = QStringLiteral("0");
+    shown.timeSpentSec.reset();
+    shown.speed = JobFigures::Speed(0);
+    shown.keystrokes = 0;
+    shown.depth = JobFigures::Depth(0.0);
     Q_EMIT labelsChanged();
 }
 
@@ -100,12 +105,12 @@ void JobTracker::UpdateInfo(bool afterstate)
     // report says the same whenever it is made.
     if (job.isRunning)
         job.currSec = SpanSec(instantOf(started, job.startTime), Clock::moment().instant);
-    values.lPlanEditCnt = QString::number(job.planCnt);
-    values.lPlanTime = JobTime::TimeToStr(job.planTime, job.language);
-    values.lTime = JobTime::SecToTime(job.lTimeSec, job.language);
-    values.lSpeed = JobFigures::revisionSpeedText(job.planCnt, job.currSec, job.language);
-    values.lCost = JobFigures::revisionDepthText(job.cnt, job.planCnt, job.language, decimalPoint);
-    setTrayHint(JobFigures::trayHint(values.lTime, job.language));
+    shown.plannedSize = job.planCnt;
+    shown.timeLimit = job.planTime;
+    shown.timeSpentSec = job.lTimeSec;
+    shown.speed = JobFigures::revisionSpeed(job.planCnt, job.currSec);
+    shown.depth = JobFigures::revisionDepth(job.cnt, job.planCnt);
+    setTrayHint(figureTexts().trayHint(labels().lTime));
     Q_EMIT labelsChanged();
 
     if (!afterstate) {
@@ -137,9 +142,9 @@ void JobTracker::aSelectDocumentExecute()
     job.docSelected = true;
     job.planCnt = 0;
     job.planTime = 0;
-    values.lPlanTime = QStringLiteral("-");
-    values.lPlanEditCnt = QStringLiteral("0");
-    values.lApplicationName = title;
+    shown.timeLimit.reset();
+    shown.plannedSize = 0;
+    shown.documentTitle = title;
     job.tekmin = 0;
     job.mincnt = 0;
     clearSeries();
@@ -238,9 +243,9 @@ ActionStates JobTracker::ActionManager1Update(bool selectDocumentEnabled)
     ActionStates states;
     if (!job.docSelected) {
         states.selectDocument = selectDocumentEnabled;
-        const QString text = noDocumentText(job.language);
-        if (values.lApplicationName != text) {
-            values.lApplicationName = text;
+        const QString notice = figureTexts().noDocument();
+        if (shown.documentTitle != notice) {
+            shown.documentTitle = notice;
             Q_EMIT labelsChanged();
         }
         return states;
@@ -281,9 +286,9 @@ void JobTracker::Timer1Timer()
 void JobTracker::runTick()
 {
     job.docActive = isDocument(windows.foregroundWindow());
-    values.lCnt = QString::number(job.cnt);
-    values.lPlanEditCnt = QString::number(job.planCnt);
-    values.lPlanTime = JobTime::TimeToStr(job.planTime, job.language);
+    shown.keystrokes = job.cnt;
+    shown.plannedSize = job.planCnt;
+    shown.timeLimit = job.planTime;
     Q_EMIT labelsChanged();
     const qint32 planSec = TimeToSec(job.planTime);
     const qint64 sleptNs = sleptSinceLastTick();
@@ -339,7 +344,7 @@ bool JobTracker::isDocument(const WindowSystem::Window& front)
     // The chosen window counts whatever its title has become (an editor marks unsaved changes there).
     if (job.docWindow != 0 && front.id == job.docWindow)
         return true;
-    if (front.title != values.lApplicationName)
+    if (front.title != labels().lApplicationName)
         return false;
     if (!job.docSelected || front.id == 0)
         return true;
@@ -355,8 +360,7 @@ bool JobTracker::holdJob(const Clock::Moment& pausedAt)
 {
     balloon = QStringLiteral("Scrivlet");
     measure(pausedAt);
-    const QString text
-        = SystemTexts::of(job.language).onHold.arg(JobTime::SecToTime(job.currSec - job.pauseSec, job.language));
+    const QString text = SystemTexts::of(job.language).onHold.arg(figureTexts().timeSpent(job.currSec - job.pauseSec));
     announce(text);
     job.isRunning = false;
     job.isPaused = true;

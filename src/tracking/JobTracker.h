@@ -2,6 +2,8 @@
 
 #include "ActionStates.h"
 #include "Clock.h"
+#include "FigureTexts.h"
+#include "JobFigures.h"
 #include "JobState.h"
 #include "ValueLabels.h"
 #include "WindowSystem.h"
@@ -33,8 +35,11 @@ public:
 
     JobState& state() { return job; }
     const JobState& state() const { return job; }
-    const ValueLabels& labels() const { return values; }
-    ValueLabels& labels() { return values; }
+    // The figures as data; labels() gives them as the window shows them.
+    const JobFigures& figures() const { return shown; }
+    JobFigures& figures() { return shown; }
+    const ValueLabels& labels() const;
+    FigureTexts figureTexts() const { return FigureTexts(job.language, decimalPoint); }
     // Y of each chart point; X is the index.
     const QList<qint32>& series() const { return points; }
     const QString& trayHint() const { return hint; }
@@ -64,8 +69,6 @@ public:
     void hookKey(quint32 wParam, quint32 lParam);
     void hookMouse();
     void activity();
-
-    static QString noDocumentText(Language language);
 
 Q_SIGNALS:
     void labelsChanged();
@@ -99,7 +102,11 @@ private:
     InputHooks& hooks;
     WindowSystem& windows;
     JobState job;
-    ValueLabels values;
+    JobFigures shown;
+    // The texts of the figures last asked for, written again only when a figure or the language changed.
+    mutable ValueLabels texts;
+    mutable std::optional<JobFigures> textsOf;
+    mutable Language textsLanguage = Language::Russian;
     QList<qint32> points;
     QString hint = QStringLiteral("Scrivlet");
     QString balloon = QStringLiteral("Korvina translate");

@@ -2,14 +2,16 @@
 
 #include <QString>
 
-// The figures as the texts of the main window's value labels; the report reads them back as they stand.
+// The texts of the main window's value labels, as FigureTexts writes them.
 struct ValueLabels
 {
     QString lApplicationName;
-    QString lPlanEditCnt = QStringLiteral("-");
-    QString lPlanTime = QStringLiteral("-");
-    QString lTime = QStringLiteral("-");
-    QString lCnt = QStringLiteral("-");
-    QString lSpeed = QStringLiteral("-");
-    QString lCost = QStringLiteral("-");
+    QString lPlanEditCnt;
+    QString lPlanTime;
+    QString lTime;
+    QString lCnt;
+    QString lSpeed;
+    QString lCost;
+
+    bool operator==(const ValueLabels&) const = default;
 };

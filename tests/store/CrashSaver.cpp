@@ -34,7 +34,7 @@ void makeIteration(StoreFixture& f, qint32 i)
 {
     Clock::setSource([i] { return 46000.25 + i / 86400.0; });
     JobState& job = f.job();
-    f.tracker.labels().lApplicationName = QStringLiteral("Документ %1 - 文档.docx").arg(i);
+    f.tracker.figures().documentTitle = QStringLiteral("Документ %1 - 文档.docx").arg(i);
     job.cnt = i;
     job.planCnt = i * 7;
     job.language = static_cast<Language>(i % 2);

@@ -99,7 +99,7 @@ void TestJobArchive::archivingRules()
     f.job().cnt = cnt;
     f.job().planCnt = 2000;
     f.job().startTime = 46000.5; // 2025-12-09 12:00
-    f.tracker.labels().lApplicationName = title;
+    f.tracker.figures().documentTitle = title;
     for (int i = 0; i < errors; ++i)
         f.addError(QStringLiteral("error %1").arg(i));
     QCOMPARE(JobArchive::worthKeeping(docSelected, cnt, errors), kept);
@@ -131,7 +131,7 @@ void TestJobArchive::twoJobsInTheSameSecond()
     f.job().docSelected = true;
     f.job().cnt = 5;
     f.job().startTime = 46000.5;
-    f.tracker.labels().lApplicationName = QStringLiteral("Same");
+    f.tracker.figures().documentTitle = QStringLiteral("Same");
     QString first;
     QString second;
     QCOMPARE(f.store.archive(QualitySettings(), &first), QString());
@@ -162,7 +162,7 @@ void TestJobArchive::openedJobComesBackStopped()
         f.job().pauseTime = 46001.0;
         f.job().currSec = 9000;
         f.job().pauseSec = 600;
-        f.tracker.labels().lApplicationName = QStringLiteral("Long job 文档");
+        f.tracker.figures().documentTitle = QStringLiteral("Long job 文档");
         f.tracker.setSeries(chart);
         f.addError(QStringLiteral("kept one"));
         f.addError(QStringLiteral("kept two"));
@@ -198,7 +198,7 @@ void TestJobArchive::damagedEntriesListedAsDamaged()
     StoreFixture f;
     f.job().docSelected = true;
     f.job().cnt = 1;
-    f.tracker.labels().lApplicationName = QStringLiteral("Good");
+    f.tracker.figures().documentTitle = QStringLiteral("Good");
     f.job().startTime = 46000.5;
     QString good;
     QCOMPARE(f.store.archive(QualitySettings(), &good), QString());
@@ -230,7 +230,7 @@ void TestJobArchive::failedArchivingLeavesNothing()
     f.job().cnt = 1;
     for (int i = 0; i < 20; ++i)
         f.addError(QString(1500, QLatin1Char('n')));
-    f.tracker.labels().lApplicationName = QStringLiteral("Full disk");
+    f.tracker.figures().documentTitle = QStringLiteral("Full disk");
     {
         // As on a nearly full disk: state.dat fits, errors.dat does not.
         std::signal(SIGXFSZ, SIG_IGN);

@@ -227,7 +227,7 @@ void TestJobStore::loadCases()
     f.job().language = Language::Russian;
     f.job().planCnt = 77;
     f.job().docSelected = true;
-    f.tracker.labels().lApplicationName = QStringLiteral("before");
+    f.tracker.figures().documentTitle = QStringLiteral("before");
     clock->advanceSeconds(30);
     f.store.LoadState();
     QCOMPARE(f.dm.cdsErrors->recordCount(), 1);
@@ -275,7 +275,7 @@ void TestJobStore::titlesComeBack()
         title.append(QChar(u'a' + i % 26));
     {
         StoreFixture saved;
-        saved.tracker.labels().lApplicationName = title;
+        saved.tracker.figures().documentTitle = title;
         QCOMPARE(saved.store.SaveState(), QString());
     }
     const QByteArray bytes = readFile(stateFile());
@@ -300,7 +300,7 @@ void TestJobStore::cyrillicTitleThroughTheAnsiFields()
     const int cyrillic = AnsiCodePage::forLocale(QStringLiteral("ru_RU.UTF-8"));
     {
         StoreFixture saved(cyrillic);
-        saved.tracker.labels().lApplicationName = title;
+        saved.tracker.figures().documentTitle = title;
         QCOMPARE(saved.store.SaveState(), QString());
     }
     QByteArray bytes = readFile(stateFile());
@@ -318,7 +318,7 @@ void TestJobStore::chineseTitleThroughTheCopy()
     const QString title = QStringLiteral("翻译审校 - 文档.docx");
     {
         StoreFixture saved(1251);
-        saved.tracker.labels().lApplicationName = title;
+        saved.tracker.figures().documentTitle = title;
         QCOMPARE(saved.store.SaveState(), QString());
     }
     StoreFixture whole(1251);

@@ -1,3 +1,4 @@
+#include "FigureTexts.h"
 #include "JobFigures.h"
 #include "JobTime.h"
 
@@ -7,7 +8,17 @@
 
 using namespace JobTime;
 
-// The time helpers and the two computed figures, pinned to the exact figures a reviewer sees.
+namespace {
+QStringList utf8(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
+}
+} // namespace
+
+// The time helpers, the two computed figures and their texts, pinned to the exact figures a reviewer sees.
 class TestJobFigures : public QObject
 {
     Q_OBJECT
@@ -26,6 +37,8 @@ private Q_SLOTS:
     void revisionSpeed_data();
     void revisionSpeed();
     void trayHint();
+    void labels_data();
+    void labels();
 };
 
 void TestJobFigures::timeToSec_data()
@@ -137,7 +150,8 @@ void TestJobFigures::revisionDepth()
     QFETCH(int, cnt);
     QFETCH(int, planCnt);
     QFETCH(QString, text);
-    QCOMPARE(JobFigures::revisionDepthText(cnt, planCnt, Language::Russian, QStringLiteral(".")), text);
+    const FigureTexts texts(Language::Russian, QStringLiteral("."));
+    QCOMPARE(texts.depth(JobFigures::revisionDepth(cnt, planCnt)), text);
 }
 
 void TestJobFigures::revisionSpeed_data()
@@ -159,17 +173,64 @@ void TestJobFigures::revisionSpeed()
     QFETCH(int, currSec);
     QFETCH(int, language);
     QFETCH(QString, text);
-    QCOMPARE(JobFigures::revisionSpeedText(planCnt, currSec, static_cast<Language>(language)), text);
+    const FigureTexts texts(static_cast<Language>(language), QStringLiteral("."));
+    QCOMPARE(texts.speed(JobFigures::revisionSpeed(planCnt, currSec)), text);
 }
 
 void TestJobFigures::trayHint()
 {
-    QCOMPARE(JobFigures::trayHint(QStringLiteral("0 часов 5 минут"), Language::Russian),
+    QCOMPARE(FigureTexts(Language::Russian, QStringLiteral(".")).trayHint(QStringLiteral("0 часов 5 минут")),
              QStringLiteral("На работу с документом затрачено 0 часов 5 минут"));
-    QCOMPARE(JobFigures::trayHint(QStringLiteral("0 hours 5 minutes"), Language::English),
+    QCOMPARE(FigureTexts(Language::English, QStringLiteral(".")).trayHint(QStringLiteral("0 hours 5 minutes")),
              QStringLiteral("0 hours 5 minutes was spent on work."));
     // The locale's separator is used as given.
-    QCOMPARE(JobFigures::revisionDepthText(1, 400, Language::English, QStringLiteral(",")), QStringLiteral("0,26"));
+    QCOMPARE(FigureTexts(Language::English, QStringLiteral(",")).depth(JobFigures::revisionDepth(1, 400)),
+             QStringLiteral("0,26"));
+}
+
+void TestJobFigures::labels_data()
+{
+    QTest::addColumn<JobFigures>("figures");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("texts");
+    // Title, size, limit, time spent, keystrokes, speed, depth.
+    QTest::newRow("nothing taken yet") << JobFigures() << 0 << utf8({"", "-", "-", "-", "-", "-", "-"});
+    JobFigures reset;
+    reset.documentTitle = FigureTexts(Language::English, QStringLiteral(".")).noDocument();
+    reset.plannedSize = 0;
+    reset.keystrokes = 0;
+    reset.speed = JobFigures::Speed(0);
+    reset.depth = JobFigures::Depth(0.0);
+    QTest::newRow("reset, no document en")
+        << reset << 1 << utf8({"Document is not selected", "0", "-", "-", "0", "0", "0"});
+    JobFigures running;
+    running.documentTitle = QStringLiteral("Отчет.docx - Writer");
+    running.plannedSize = 12000;
+    running.timeLimit = 1.5 / 24;
+    running.timeSpentSec = 3725;
+    running.keystrokes = 300;
+    running.speed = JobFigures::revisionSpeed(12000, 3725);
+    running.depth = JobFigures::revisionDepth(300, 12000);
+    QTest::newRow("running ru") << running << 0
+                                << utf8({"Отчет.docx - Writer", "12000", "1 часов 30 минут", "1 часов 2 минут", "300",
+                                         "11597", "2.5"});
+    running.speed = JobFigures::Speed();
+    running.plannedSize = 0;
+    running.depth = JobFigures::revisionDepth(300, 0);
+    QTest::newRow("no size en") << running << 1
+                                << utf8({"Отчет.docx - Writer", "0", "1 hours 30 minutes", "1 hours 2 minutes", "300",
+                                         "Reviewed text size is not defined", "Reviewed text size is not defined"});
+}
+
+void TestJobFigures::labels()
+{
+    QFETCH(JobFigures, figures);
+    QFETCH(int, language);
+    QFETCH(QStringList, texts);
+    const ValueLabels shown = FigureTexts(static_cast<Language>(language), QStringLiteral(".")).labels(figures);
+    QCOMPARE((QStringList{shown.lApplicationName, shown.lPlanEditCnt, shown.lPlanTime, shown.lTime, shown.lCnt,
+                          shown.lSpeed, shown.lCost}),
+             texts);
 }
 
 QTEST_GUILESS_MAIN(TestJobFigures)

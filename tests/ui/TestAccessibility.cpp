@@ -282,7 +282,7 @@ void TestAccessibility::mainWindow()
 
 void TestAccessibility::figuresCarryTheirValues()
 {
-    session->tracker().labels().lApplicationName = QStringLiteral("report.docx - Writer");
+    session->tracker().figures().documentTitle = QStringLiteral("report.docx - Writer");
     session->Localize(Language::English);
     // Read as a screen reader speaks a label: the caption it is labelled by, then its name, which is the figure.
     // What is read over the bus is checked by TestAtSpiDesktop; here, that every figure is made so.
@@ -344,7 +344,7 @@ void TestAccessibility::linksFollowTheirActions()
 void TestAccessibility::gridNamedByItsBand()
 {
     // The band shows the document's title; the grid is read out under the same words.
-    session->tracker().labels().lApplicationName = QStringLiteral("report.docx - Writer");
+    session->tracker().figures().documentTitle = QStringLiteral("report.docx - Writer");
     Q_EMIT session->tracker().labelsChanged();
     QCOMPARE(window->errorList().viewBand->text(), QStringLiteral("report.docx - Writer"));
     QCOMPARE(nameOf(QAccessible::queryAccessibleInterface(window->errorList().cxGrid1)),

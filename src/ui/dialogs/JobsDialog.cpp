@@ -1,6 +1,6 @@
 #include "JobsDialog.h"
 
-#include "JobTime.h"
+#include "FigureTexts.h"
 #include "QualityScore.h"
 #include "SafeFile.h"
 #include "StandardMessage.h"
@@ -91,7 +91,7 @@ void JobsDialog::refresh()
         } else {
             cells = {job.title,
                      dateText(job.startTime),
-                     JobTime::SecToTime(job.workSec, language),
+                     FigureTexts(language, QStringLiteral(".")).timeSpent(job.workSec),
                      QString::number(job.cnt),
                      QString::number(job.errors),
                      job.scoreHundredths < 0 ? QStringLiteral("-")
