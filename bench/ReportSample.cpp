@@ -6,6 +6,8 @@
 
 #include "ErrorCatalogue.h"
 #include "ErrorListModel.h"
+#include "FigureTexts.h"
+#include "JobFigures.h"
 #include "MemTable.h"
 #include "QualityScore.h"
 #include "ReportChart.h"
@@ -36,24 +38,27 @@ ReportInput sampleJob(Language language, int errors)
     f.document = QStringLiteral("Руководство пользователя (RU) — Microscope X200.docx - Writer");
     f.sizeCaption = ru ? QStringLiteral("Объем редактируемого текста, символов:")
                        : QStringLiteral("Size of reviewed text [chars]:");
-    f.sizeValue = QStringLiteral("18000");
+    // The figures of a job of 18,000 characters, 2 hours 5 minutes and 1,512 keystrokes, as the window shows them.
+    constexpr qint32 planned = 18000, seconds = 7500, keystrokes = 1512;
+    const FigureTexts texts(language, ru ? QStringLiteral(",") : QStringLiteral("."));
+    f.sizeValue = QString::number(planned);
     f.timeCaption = ru ? QStringLiteral("На работу с документом затрачено:") : QStringLiteral("Time spent:");
-    f.timeValue = ru ? QStringLiteral("2 ч. 5 мин.") : QStringLiteral("2 h 5 min");
+    f.timeValue = texts.timeSpent(seconds);
     f.speedCaption
         = ru ? QStringLiteral("Скорость редактирования, символов/час:") : QStringLiteral("Revision speed [chars/h]:");
-    f.speedValue = QStringLiteral("8640");
+    f.speedValue = texts.speed(JobFigures::revisionSpeed(planned, seconds));
     f.clicksCaption
         = ru ? QStringLiteral("Количество значимых нажатий:") : QStringLiteral("Number of useful keystrokes:");
-    f.clicksValue = QStringLiteral("1512");
+    f.clicksValue = QString::number(keystrokes);
     f.costCaption = ru ? QStringLiteral("Глубина редактирования, %:") : QStringLiteral("Revision depth [%]:");
-    f.costValue = QStringLiteral("8,4");
+    f.costValue = texts.depth(JobFigures::revisionDepth(keystrokes, planned));
     f.commentCaption = ru ? QStringLiteral("Комментарии редактора") : QStringLiteral("Editor\u2019s Notes");
     f.comment = ru
         ? QStringLiteral("Перевод в целом точен; терминология выдержана, но встречаются кальки.")
         : QStringLiteral("The translation is accurate on the whole; terms are consistent, some calques remain.");
 
     QList<qint32> perMinute;
-    for (int minute = 0; minute < 125; ++minute)
+    for (int minute = 0; minute < seconds / 60; ++minute)
         perMinute.append(qRound(12 + 10 * std::sin(minute / 7.0) + (minute % 11)));
     input.chart = ReportChart::picture(perMinute);
 
@@ -90,7 +95,7 @@ ReportInput sampleJob(Language language, int errors)
         errorList.setFieldValue(QStringLiteral("Repeat"), sample.repeat);
         errorList.post();
     }
-    input.quality = QualityScore::of(Tdm::records(errorList), f.sizeValue.toInt(), QualitySettings())
+    input.quality = QualityScore::of(Tdm::records(errorList), planned, QualitySettings())
                         .table(language, ru ? QStringLiteral(",") : QStringLiteral("."));
     return input;
 }

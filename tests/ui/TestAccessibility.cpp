@@ -144,12 +144,6 @@ private:
     FakeWindowSystem* windows = nullptr;
     std::unique_ptr<TestSession> session;
     TfScrivlet* window = nullptr;
-    TfAbout* fAbout = nullptr;
-    TfSelectApplication* fSelectApplication = nullptr;
-    TfEditCnt* fEditCnt = nullptr;
-    TfEditTime* fEditTime = nullptr;
-    TfComment* fComment = nullptr;
-    TfDialog* fDialog = nullptr;
 };
 
 void TestAccessibility::initTestCase()
@@ -167,12 +161,6 @@ void TestAccessibility::init()
     window = &session->window();
     dm = &session->data();
     windows = static_cast<FakeWindowSystem*>(&session->windowSystem());
-    fAbout = session->forms().fAbout;
-    fSelectApplication = session->forms().fSelectApplication;
-    fEditCnt = session->forms().fEditCnt;
-    fEditTime = session->forms().fEditTime;
-    fComment = session->forms().fComment;
-    fDialog = session->forms().fDialog;
     session->tickTimer().stop();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -396,27 +384,27 @@ void TestAccessibility::errorEditor()
 QObject* TestAccessibility::dialogControl(const QString& key) const
 {
     const QHash<QString, QObject*> controls = {
-        {QStringLiteral("fEditCnt"), fEditCnt},
-        {QStringLiteral("fEditCnt.eCnt"), fEditCnt->eCnt},
-        {QStringLiteral("fEditCnt.Button2"), fEditCnt->Button2},
-        {QStringLiteral("fEditCnt.Button1"), fEditCnt->Button1},
-        {QStringLiteral("fEditTime"), fEditTime},
-        {QStringLiteral("fEditTime.eTime"), fEditTime->eTime},
-        {QStringLiteral("fEditTime.Button2"), fEditTime->Button2},
-        {QStringLiteral("fComment"), fComment},
-        {QStringLiteral("fComment.Memo1"), fComment->Memo1},
-        {QStringLiteral("fComment.Button2"), fComment->Button2},
-        {QStringLiteral("fSelectApplication"), fSelectApplication},
-        {QStringLiteral("fSelectApplication.cxListBox1"), fSelectApplication->cxListBox1},
-        {QStringLiteral("fSelectApplication.bSelect"), fSelectApplication->bSelect},
-        {QStringLiteral("fSelectApplication.Button2"), fSelectApplication->Button2},
-        {QStringLiteral("fAbout"), fAbout},
-        {QStringLiteral("fAbout.cxImage2"), fAbout->cxImage2},
-        {QStringLiteral("fAbout.Label1"), fAbout->Label1},
-        {QStringLiteral("fAbout.cxHyperLinkEdit1"), fAbout->cxHyperLinkEdit1},
-        {QStringLiteral("fAbout.Button1"), fAbout->Button1},
-        {QStringLiteral("fDialog.Label1"), fDialog->Label1},
-        {QStringLiteral("fDialog.Button1"), fDialog->Button1},
+        {QStringLiteral("fEditCnt"), session->forms().fEditCnt},
+        {QStringLiteral("fEditCnt.eCnt"), session->forms().fEditCnt->eCnt},
+        {QStringLiteral("fEditCnt.Button2"), session->forms().fEditCnt->Button2},
+        {QStringLiteral("fEditCnt.Button1"), session->forms().fEditCnt->Button1},
+        {QStringLiteral("fEditTime"), session->forms().fEditTime},
+        {QStringLiteral("fEditTime.eTime"), session->forms().fEditTime->eTime},
+        {QStringLiteral("fEditTime.Button2"), session->forms().fEditTime->Button2},
+        {QStringLiteral("fComment"), session->forms().fComment},
+        {QStringLiteral("fComment.Memo1"), session->forms().fComment->Memo1},
+        {QStringLiteral("fComment.Button2"), session->forms().fComment->Button2},
+        {QStringLiteral("fSelectApplication"), session->forms().fSelectApplication},
+        {QStringLiteral("fSelectApplication.cxListBox1"), session->forms().fSelectApplication->cxListBox1},
+        {QStringLiteral("fSelectApplication.bSelect"), session->forms().fSelectApplication->bSelect},
+        {QStringLiteral("fSelectApplication.Button2"), session->forms().fSelectApplication->Button2},
+        {QStringLiteral("fAbout"), session->forms().fAbout},
+        {QStringLiteral("fAbout.cxImage2"), session->forms().fAbout->cxImage2},
+        {QStringLiteral("fAbout.Label1"), session->forms().fAbout->Label1},
+        {QStringLiteral("fAbout.cxHyperLinkEdit1"), session->forms().fAbout->cxHyperLinkEdit1},
+        {QStringLiteral("fAbout.Button1"), session->forms().fAbout->Button1},
+        {QStringLiteral("fDialog.Label1"), session->forms().fDialog->Label1},
+        {QStringLiteral("fDialog.Button1"), session->forms().fDialog->Button1},
     };
     return controls.value(key);
 }
@@ -470,9 +458,10 @@ void TestAccessibility::dialogs()
     session->Localize(static_cast<Language>(1 - language));
     session->Localize(static_cast<Language>(language));
     // What the About box and the notice show is set when they open.
-    fAbout->setLanguageSource([language] { return static_cast<Language>(language); });
-    fAbout->FormShow();
-    fDialog->setNotice(language == 0 ? QStringLiteral("Время работы истекло") : QStringLiteral("Time is up"), 251);
+    session->forms().fAbout->setLanguageSource([language] { return static_cast<Language>(language); });
+    session->forms().fAbout->FormShow();
+    session->forms().fDialog->setNotice(
+        language == 0 ? QStringLiteral("Время работы истекло") : QStringLiteral("Time is up"), 251);
     QObject* object = dialogControl(control);
     QVERIFY(object);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
@@ -542,8 +531,8 @@ void TestAccessibility::nothingUnnamed()
     this->session->Localize(static_cast<Language>(language));
     // The update pass that runs when the event loop goes idle shows the figures and the document's title.
     this->session->ActionManager1Update();
-    fAbout->setLanguageSource([language] { return static_cast<Language>(language); });
-    fDialog->setNotice(QStringLiteral("-"), 251);
+    session->forms().fAbout->setLanguageSource([language] { return static_cast<Language>(language); });
+    session->forms().fDialog->setNotice(QStringLiteral("-"), 251);
     std::unique_ptr<ReportPreview> preview;
     QWidget* target = nullptr;
     if (window == QLatin1String("fScrivlet")) {
@@ -561,9 +550,12 @@ void TestAccessibility::nothingUnnamed()
         target = preview.get();
     } else {
         const QHash<QString, QWidget*> forms = {
-            {QStringLiteral("fEditCnt"), fEditCnt}, {QStringLiteral("fEditTime"), fEditTime},
-            {QStringLiteral("fComment"), fComment}, {QStringLiteral("fSelectApplication"), fSelectApplication},
-            {QStringLiteral("fAbout"), fAbout},     {QStringLiteral("fDialog"), fDialog},
+            {QStringLiteral("fEditCnt"), session->forms().fEditCnt},
+            {QStringLiteral("fEditTime"), session->forms().fEditTime},
+            {QStringLiteral("fComment"), session->forms().fComment},
+            {QStringLiteral("fSelectApplication"), session->forms().fSelectApplication},
+            {QStringLiteral("fAbout"), session->forms().fAbout},
+            {QStringLiteral("fDialog"), session->forms().fDialog},
         };
         target = forms.value(window);
     }

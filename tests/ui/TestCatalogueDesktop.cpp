@@ -63,12 +63,6 @@ private:
     WindowSystem* windows = nullptr;
     std::unique_ptr<TestSession> session;
     TfScrivlet* window = nullptr;
-    TfAbout* fAbout = nullptr;
-    TfSelectApplication* fSelectApplication = nullptr;
-    TfEditCnt* fEditCnt = nullptr;
-    TfEditTime* fEditTime = nullptr;
-    TfComment* fComment = nullptr;
-    TfDialog* fDialog = nullptr;
 };
 
 void TestCatalogueDesktop::initTestCase()
@@ -95,12 +89,6 @@ void TestCatalogueDesktop::build(int language)
     window = &session->window();
     dm = &session->data();
     windows = &session->windowSystem();
-    fAbout = session->forms().fAbout;
-    fSelectApplication = session->forms().fSelectApplication;
-    fEditCnt = session->forms().fEditCnt;
-    fEditTime = session->forms().fEditTime;
-    fComment = session->forms().fComment;
-    fDialog = session->forms().fDialog;
     session->tickTimer().stop();
     dm->createTables();
     // The first showing applies the language of settings.ini; a value that applies nothing must meet the
@@ -110,8 +98,9 @@ void TestCatalogueDesktop::build(int language)
     else
         window->show();
     // Shown without waiting, so that the window system holds their captions.
-    for (QWidget* dialog :
-         std::initializer_list<QWidget*>{fAbout, fSelectApplication, fEditCnt, fEditTime, fComment, fDialog})
+    for (QWidget* dialog : std::initializer_list<QWidget*>{session->forms().fAbout, session->forms().fSelectApplication,
+                                                           session->forms().fEditCnt, session->forms().fEditTime,
+                                                           session->forms().fComment, session->forms().fDialog})
         dialog->show();
     // After the first showing, which restores the (empty) saved list.
     dm->cdsErrors->append();
@@ -156,12 +145,12 @@ QString TestCatalogueDesktop::shown(const QString& control)
     if (name.startsWith(QLatin1String("Button")) || name.startsWith(QLatin1Char('c')))
         return name.startsWith(QLatin1String("Button")) ? window->findChild<QPushButton*>(name)->text()
                                                         : window->findChild<QLabel*>(name)->text();
-    QWidget* dialog = name == QLatin1String("fEditCnt") ? static_cast<QWidget*>(fEditCnt)
-        : name == QLatin1String("fEditTime")            ? fEditTime
-        : name == QLatin1String("fAbout")               ? fAbout
-        : name == QLatin1String("fDialog")              ? fDialog
-        : name == QLatin1String("fComment")             ? fComment
-        : name == QLatin1String("fSelectApplication")   ? static_cast<QWidget*>(fSelectApplication)
+    QWidget* dialog = name == QLatin1String("fEditCnt") ? static_cast<QWidget*>(session->forms().fEditCnt)
+        : name == QLatin1String("fEditTime")            ? static_cast<QWidget*>(session->forms().fEditTime)
+        : name == QLatin1String("fAbout")               ? static_cast<QWidget*>(session->forms().fAbout)
+        : name == QLatin1String("fDialog")              ? static_cast<QWidget*>(session->forms().fDialog)
+        : name == QLatin1String("fComment")             ? static_cast<QWidget*>(session->forms().fComment)
+        : name == QLatin1String("fSelectApplication")   ? static_cast<QWidget*>(session->forms().fSelectApplication)
                                                         : static_cast<QWidget*>(window);
     if (part.isEmpty())
         return shownCaption(dialog);

@@ -60,12 +60,6 @@ private:
     FakeWindowSystem* windows = nullptr;
     std::unique_ptr<TestSession> session;
     TfScrivlet* window = nullptr;
-    TfAbout* fAbout = nullptr;
-    TfSelectApplication* fSelectApplication = nullptr;
-    TfEditCnt* fEditCnt = nullptr;
-    TfEditTime* fEditTime = nullptr;
-    TfComment* fComment = nullptr;
-    TfDialog* fDialog = nullptr;
 };
 
 void TestJobsDesktop::initTestCase()
@@ -77,12 +71,6 @@ void TestJobsDesktop::initTestCase()
     window = &session->window();
     dm = &session->data();
     windows = static_cast<FakeWindowSystem*>(&session->windowSystem());
-    fAbout = session->forms().fAbout;
-    fSelectApplication = session->forms().fSelectApplication;
-    fEditCnt = session->forms().fEditCnt;
-    fEditTime = session->forms().fEditTime;
-    fComment = session->forms().fComment;
-    fDialog = session->forms().fDialog;
     session->tickTimer().stop();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -178,9 +166,9 @@ void TestJobsDesktop::threeDocumentsThenTheFirstAgain()
     // Its report, made and exported.
     session->ActionManager1Update();
     QVERIFY(window->actions().aReport->isEnabled());
-    QTimer::singleShot(0, fComment, [this] {
-        fComment->Memo1->setPlainText(QStringLiteral("Reopened"));
-        fComment->Button2->click();
+    QTimer::singleShot(0, session->forms().fComment, [this] {
+        session->forms().fComment->Memo1->setPlainText(QStringLiteral("Reopened"));
+        session->forms().fComment->Button2->click();
     });
     session->aReportExecute();
     const QList<ReportPreview*> previews = window->findChildren<ReportPreview*>();

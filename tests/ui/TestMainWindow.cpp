@@ -148,12 +148,6 @@ private:
     FakeWindowSystem* windows = nullptr;
     std::unique_ptr<TestSession> session;
     TfScrivlet* window = nullptr;
-    TfAbout* fAbout = nullptr;
-    TfSelectApplication* fSelectApplication = nullptr;
-    TfEditCnt* fEditCnt = nullptr;
-    TfEditTime* fEditTime = nullptr;
-    TfComment* fComment = nullptr;
-    TfDialog* fDialog = nullptr;
 };
 
 void TestMainWindow::init()
@@ -164,12 +158,6 @@ void TestMainWindow::init()
     window = &session->window();
     dm = &session->data();
     windows = static_cast<FakeWindowSystem*>(&session->windowSystem());
-    fAbout = session->forms().fAbout;
-    fSelectApplication = session->forms().fSelectApplication;
-    fEditCnt = session->forms().fEditCnt;
-    fEditTime = session->forms().fEditTime;
-    fComment = session->forms().fComment;
-    fDialog = session->forms().fDialog;
     // The monitor and the job commands are the tracker's and are tested there; here only what reaches them counts.
     session->tickTimer().stop();
     for (QAction* action : {window->actions().aStart, window->actions().aPause, window->actions().aStop})
@@ -246,7 +234,7 @@ void TestMainWindow::commandBarFollowsActions()
     // A click on a link runs its action; a disabled link does nothing.
     NavBarLink* about = items.at(11);
     QSignalSpy aboutRuns(window->actions().aAbout, &QAction::triggered);
-    QTimer::singleShot(0, fAbout, [this] { fAbout->done(ModalForm::mrCancel); });
+    QTimer::singleShot(0, session->forms().fAbout, [this] { session->forms().fAbout->done(ModalForm::mrCancel); });
     QTest::mouseClick(about, Qt::LeftButton);
     QCOMPARE(aboutRuns.count(), 1);
     NavBarLink* stop = items.at(6);
@@ -264,8 +252,8 @@ void TestMainWindow::captionsByLanguage_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("focus");
-    // aEnterTime, tab 1, cCost, chart title, bottom axis, Button9, fEditCnt caption, fComment caption,
-    // fSelectApplication's bSelect.
+    // aEnterTime, tab 1, cCost, chart title, bottom axis, Button9, session->forms().fEditCnt caption,
+    // session->forms().fComment caption, fSelectApplication's bSelect.
     QTest::newRow("Russian") << 0
                              << QStringList{QStringLiteral("Задать лимит времени работы..."),
                                             QStringLiteral("Общие"),
@@ -318,9 +306,9 @@ void TestMainWindow::captionsByLanguage()
                                 chart()->texts().title,
                                 chart()->texts().bottomAxis,
                                 qobject_cast<QPushButton*>(child("Button9"))->text(),
-                                fEditCnt->windowTitle(),
-                                fComment->windowTitle(),
-                                fSelectApplication->bSelect->text()};
+                                session->forms().fEditCnt->windowTitle(),
+                                session->forms().fComment->windowTitle(),
+                                session->forms().fSelectApplication->bSelect->text()};
     QCOMPARE(actual, texts);
     QCOMPARE(window->focusWidget()->objectName(), focus);
     // Never touched: the caption and the language buttons.
@@ -433,11 +421,11 @@ void TestMainWindow::shortcuts()
 
     QSignalSpy triggered(target, &QAction::triggered);
     if (modal) {
-        QTimer::singleShot(0, fAbout, [this, key] {
-            QTest::keyClick(fAbout, Qt::Key(key), Qt::AltModifier);
-            fAbout->done(ModalForm::mrCancel);
+        QTimer::singleShot(0, session->forms().fAbout, [this, key] {
+            QTest::keyClick(session->forms().fAbout, Qt::Key(key), Qt::AltModifier);
+            session->forms().fAbout->done(ModalForm::mrCancel);
         });
-        fAbout->exec();
+        session->forms().fAbout->exec();
     } else {
         QTest::keyClick(window, Qt::Key(key), Qt::AltModifier);
     }
@@ -558,24 +546,25 @@ void TestMainWindow::ticksGoOnWhileNoticeOpen()
     QTimer reviewer;
     reviewer.setInterval(25);
     connect(&reviewer, &QTimer::timeout, this, [&] {
-        if (--patience < 0 && fDialog->isVisible()) {
-            fDialog->done(ModalForm::mrCancel);
+        if (--patience < 0 && session->forms().fDialog->isVisible()) {
+            session->forms().fDialog->done(ModalForm::mrCancel);
             return;
         }
-        if (step == WaitingForWarning && fDialog->isVisible()
-            && fDialog->Label1->text() == QStringLiteral("Осталось 15 минут.")) {
+        if (step == WaitingForWarning && session->forms().fDialog->isVisible()
+            && session->forms().fDialog->Label1->text() == QStringLiteral("Осталось 15 минут.")) {
             // The limit passes while the warning is still open.
             clock.advanceSeconds(1000);
             job.lastActionTime = clock.now();
             step = WaitingForTimeUp;
-        } else if (step == WaitingForTimeUp && fDialog->Label1->text() == QStringLiteral("Время истекло")) {
+        } else if (step == WaitingForTimeUp
+                   && session->forms().fDialog->Label1->text() == QStringLiteral("Время истекло")) {
             // A later tick stopped the job and re-used the open dialog.
-            timeUpWidth = fDialog->width();
-            fDialog->done(ModalForm::mrCancel);
+            timeUpWidth = session->forms().fDialog->width();
+            session->forms().fDialog->done(ModalForm::mrCancel);
             step = WaitingForRepeat;
-        } else if (step == WaitingForRepeat && fDialog->isVisible()) {
+        } else if (step == WaitingForRepeat && session->forms().fDialog->isVisible()) {
             // The tick that waited on the warning announces the time-up once more.
-            fDialog->done(ModalForm::mrCancel);
+            session->forms().fDialog->done(ModalForm::mrCancel);
             step = Done;
         }
     });
@@ -591,12 +580,12 @@ void TestMainWindow::ticksGoOnWhileNoticeOpen()
 
 void TestMainWindow::noticeAlreadyOpenTakesText()
 {
-    fDialog->show();
+    session->forms().fDialog->show();
     session->setNotice(QStringLiteral("Time is up!"), 250);
     QVERIFY(!session->execNotice());
-    QCOMPARE(fDialog->Label1->text(), QStringLiteral("Time is up!"));
-    QCOMPARE(fDialog->width(), 250);
-    fDialog->hide();
+    QCOMPARE(session->forms().fDialog->Label1->text(), QStringLiteral("Time is up!"));
+    QCOMPARE(session->forms().fDialog->width(), 250);
+    session->forms().fDialog->hide();
 }
 
 void TestMainWindow::hooksUnavailableIsReported()
@@ -650,18 +639,18 @@ void TestMainWindow::reportCommand()
     };
 
     // Cancelling the comment dialog changes nothing.
-    QTimer::singleShot(0, fComment, [this] {
-        fComment->Memo1->setPlainText(QStringLiteral("not taken"));
-        fComment->done(ModalForm::mrCancel);
+    QTimer::singleShot(0, session->forms().fComment, [this] {
+        session->forms().fComment->Memo1->setPlainText(QStringLiteral("not taken"));
+        session->forms().fComment->done(ModalForm::mrCancel);
     });
     session->aReportExecute();
     QVERIFY(previews().isEmpty());
     QVERIFY(session->tracker().state().comment.isEmpty());
     QVERIFY(!errors.fieldValue(QStringLiteral("TypeErrStr")).isValid());
 
-    QTimer::singleShot(0, fComment, [this] {
-        fComment->Memo1->setPlainText(QStringLiteral("Well done"));
-        fComment->Button2->click();
+    QTimer::singleShot(0, session->forms().fComment, [this] {
+        session->forms().fComment->Memo1->setPlainText(QStringLiteral("Well done"));
+        session->forms().fComment->Button2->click();
     });
     session->aReportExecute();
     QCOMPARE(previews().size(), 1);
@@ -685,9 +674,9 @@ void TestMainWindow::reportCommand()
     QCOMPARE(preview->snapshot().quality->points.last(), qint64(1));
 
     // A second report offers the first comment; the open preview keeps its snapshot.
-    QTimer::singleShot(0, fComment, [this] {
-        QCOMPARE(fComment->Memo1->toPlainText(), QStringLiteral("Well done"));
-        fComment->Button2->click();
+    QTimer::singleShot(0, session->forms().fComment, [this] {
+        QCOMPARE(session->forms().fComment->Memo1->toPlainText(), QStringLiteral("Well done"));
+        session->forms().fComment->Button2->click();
     });
     errors.emptyDataSet();
     session->aReportExecute();
@@ -743,7 +732,7 @@ void TestMainWindow::chartSameInWindowAndReport()
     chart()->render(&shown);
     QCOMPARE(TextRecorder::textsOf(shown), texts);
 
-    QTimer::singleShot(0, fComment, [this] { fComment->Button2->click(); });
+    QTimer::singleShot(0, session->forms().fComment, [this] { session->forms().fComment->Button2->click(); });
     session->aReportExecute();
     const QList<ReportPreview*> previews = window->findChildren<ReportPreview*>();
     QCOMPARE(previews.size(), 1);
