@@ -12,6 +12,4 @@ struct ValueLabels
     QString lCnt;
     QString lSpeed;
     QString lCost;
-
-    bool operator==(const ValueLabels&) const = default;
 };
